@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+// The program's own console lines (warnings, errors, debug lines) all go to
+// standard output, one per line, flushed at once so that a reader on a pipe
+// sees each line as it happens.
+namespace ostrel::common {
+
+// Writes `msg` and a line end to standard output.
+void printLine(std::string_view msg);
+
+// The debug switch is fixed once the command line has been read.
+void setDebugEnabled(bool enabled);
+bool debugEnabled();
+
+// Writes `msg` as one line when the debug switch is on; otherwise nothing.
+void debug(std::string_view msg);
+
+}  // namespace ostrel::common

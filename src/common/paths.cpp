@@ -1,0 +1,34 @@
+#include "paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ostrel::common {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string resource_dir_override;
+}
+
+std::string programDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path().string();
+    return exe.parent_path().string();
+}
+
+std::string resourceDir() {
+    if (!resource_dir_override.empty()) return resource_dir_override;
+    return fs::absolute(programDir()).string();
+}
+
+void setResourceDir(const std::string& dir) {
+    resource_dir_override = dir;
+}
+
+std::string resource_path(const std::string& relative_path) {
+    return (fs::path(resourceDir()) / relative_path).string();
+}
+
+}  // namespace ostrel::common

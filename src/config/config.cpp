@@ -1,0 +1,162 @@
+#include "config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "text_file.h"
+
+namespace ostrel::config {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<long long> parseInteger(const std::string& text) {
+    const std::string trimmed = stripWhitespace(text);
+    std::string_view digits = trimmed;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return std::nullopt;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    // Parse with the sign attached so that the most negative value fits.
+    const std::string signed_text = (negative ? "-" : "") + std::string(digits);
+    long long value = 0;
+    auto [end, error] =
+        std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), value);
+    if (error != std::errc() || end != signed_text.data() + signed_text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string serialise(const Settings& settings) {
+    std::string content;
+    for (const auto& [key, value] : settings.entries()) {
+        content += key + "=" + stripWhitespace(valueText(value)) + "\n";
+    }
+    return content;
+}
+
+std::string systemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+// Writes `content` to a fresh temporary file beside `path` and renames it
+// over `path`. rename() within one directory is atomic, so readers see either
+// the old file or the new one, never a truncated mix.
+void replaceFile(const std::string& path, const std::string& content) {
+    const fs::path target(path);
+    std::string tmp_template =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(tmp_template.data());
+    if (fd < 0) throw SaveError(systemError("Cannot write", path));
+    const std::string tmp_path = tmp_template;
+
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::string message = systemError("Cannot write", path);
+            ::close(fd);
+            ::unlink(tmp_path.c_str());
+            throw SaveError(message);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // The settings file is ordinary user data: readable by all, like a file
+    // the program would have created with open() and the default umask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::string message = systemError("Cannot write", path);
+        ::unlink(tmp_path.c_str());
+        throw SaveError(message);
+    }
+    if (::rename(tmp_path.c_str(), path.c_str()) != 0) {
+        const std::string message = systemError("Cannot replace", path);
+        ::unlink(tmp_path.c_str());
+        throw SaveError(message);
+    }
+}
+
+}  // namespace
+
+Config::Config(std::string filename, Settings defaults)
+    : filename_(std::move(filename)), defaults_(std::move(defaults)) {
+    for (const auto& [key, value] : defaults_.entries()) {
+        types_[key] = std::holds_alternative<long long>(value) ? Kind::Integer : Kind::Text;
+    }
+}
+
+Value Config::convType(const std::string& key, const std::string& text) const {
+    auto type = types_.find(key);
+    if (type == types_.end() || type->second == Kind::Text) return text;
+    if (auto number = parseInteger(text)) return *number;
+    throw ConversionError("not an integer for " + key + ": " + text);
+}
+
+Settings Config::loadAll() const {
+    Settings settings = defaults_;
+    const std::optional<std::string> content = readTextFile(filename_);
+    if (!content) return settings;
+    for (const std::string& raw_line : splitLines(*content)) {
+        const std::string line = stripWhitespace(raw_line);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        try {
+            settings.set(key, convType(key, line.substr(equals + 1)));
+        } catch (const ConversionError&) {
+            // A value that does not convert leaves the key as it was.
+        }
+    }
+    return settings;
+}
+
+Value Config::load(const std::string& key) const {
+    const Settings settings = loadAll();
+    if (const Value* value = settings.find(key)) return *value;
+    return std::string();
+}
+
+void Config::saveAll(const Settings& values) const {
+    Settings settings = loadAll();
+    for (const auto& [key, value] : values.entries()) settings.set(key, value);
+    replaceFile(filename_, serialise(settings));
+}
+
+void Config::save(const std::string& key, const Value& value) const {
+    Settings single;
+    single.set(key, value);
+    saveAll(single);
+}
+
+Settings programDefaults() {
+    Settings defaults;
+    defaults.set("n64_dz_en", 0LL);
+    defaults.set("n64_dz", 8LL);
+    defaults.set("gc_dz_en", 0LL);
+    defaults.set("gc_dz", 10LL);
+    defaults.set("gc_c_dz_en", 0LL);
+    defaults.set("gc_c_dz", 10LL);
+    defaults.set("show_menu", 1LL);
+    defaults.set("menu_font_size", 16LL);
+    defaults.set("show_counters", 1LL);
+    return defaults;
+}
+
+}  // namespace ostrel::config

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+
+#include "common/sdl_handles.h"
+
+namespace ostrel::display {
+
+// The right-click menu's size and look, in window pixels.
+inline constexpr int rcm_width = 200;
+inline constexpr int rcm_height = 22;
+inline constexpr int rcm_font_size = 14;
+inline constexpr double rcm_text_offset = (rcm_height - rcm_font_size) / 2.0;
+inline constexpr SDL_Color rcm_outline_color = {160, 160, 160, 255};
+inline constexpr SDL_Color rcm_color = {240, 240, 240, 255};
+inline constexpr SDL_Color rcm_color_hover = {255, 255, 255, 255};
+inline constexpr const char* RCM_ENTRY_TEXT = "Reset button counters";
+
+// What the display phase takes from the settings snapshot and the launcher.
+struct DisplaySettings {
+    bool n64_dz_en = false;
+    int n64_dz = 8;
+    bool gc_dz_en = false;
+    int gc_dz = 10;
+    bool gc_c_dz_en = false;
+    int gc_c_dz = 10;
+    bool show_menu = true;     // the overlay is allowed at all
+    int menu_font_size = 16;   // points
+    bool show_counters = true; // the launcher's "Show counters:" box at Go
+};
+
+// The display's own state between frames.
+struct DisplayState {
+    SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
+    common::SurfacePtr display;          // the composed frame, then its scaled copy
+    int window_width = 0;
+    int window_height = 0;
+    common::FontPtr menu_font;  // font.ttf at menu_font_size; may be absent
+    common::FontPtr font;       // font.ttf at rcm_font_size; may be absent
+    bool rcm_open = false;
+    bool prev_rcm_open = false;
+    int rcm_x = 0;
+    int rcm_y = 0;
+    // Where the pointer is, in window pixels; asked of SDL unless a test
+    // puts its own answer here.
+    std::function<SDL_Point()> pointer_position;
+};
+
+}  // namespace ostrel::display

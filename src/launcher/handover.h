@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/link_state.h"
+#include "skin/skin.h"
+
+namespace ostrel::launcher {
+
+// What Go hands to the display phase. Both pointers refer to objects owned
+// by `skins`; both are null unless Go went through.
+struct Handover {
+    std::vector<std::unique_ptr<skin::Skin>> skins;  // discovery order
+    link::SerialPortPtr ser;
+    std::string device_name;
+    skin::Skin* current_skin = nullptr;
+    const skin::Background* current_background = nullptr;
+    int show_counters = 1;
+};
+
+}  // namespace ostrel::launcher

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "elements.h"
+
+namespace ostrel::skin {
+
+// One loaded skin.xml. The skin owns its elements and they own their images.
+class Skin final {
+public:
+    // Loads the document at `path`; `program_dir` is the directory that holds
+    // the skins tree (rel_dir is relative to program_dir + "/skins").
+    Skin(const std::string& path, const std::string& program_dir);
+    Skin(const Skin&) = delete;
+    Skin& operator=(const Skin&) = delete;
+
+    void setButtonValue(const std::string& name, char value);
+    void setRangebuttonValue(const std::string& name, int value);
+    void setStickXValue(const std::string& name, int value);
+    void setStickYValue(const std::string& name, int value);
+    void setAnalogValue(const std::string& name, int value);
+    bool hasCounters() const { return !counters.empty(); }
+    void resetCounters();
+    // Writes one packet (one character per bit) into the elements' values.
+    void parsePacket(const std::string& packet);
+
+    bool success = false;
+    std::string dir;
+    std::string rel_dir;
+    std::string name;
+    std::string type;  // "nes", "snes", "n64" or "gamecube"
+    std::string author;
+    std::vector<Background> backgrounds;
+    std::vector<Detail> details;
+    std::vector<Button> buttons;
+    std::vector<Rangebutton> rangebuttons;
+    std::vector<Stick> sticks;
+    std::vector<Analog> analogs;
+    std::vector<Counter> counters;
+};
+
+// A packet's bits as a number, first character most significant; only "1"
+// counts as a set bit.
+unsigned int getint(std::string_view bits);
+
+}  // namespace ostrel::skin
