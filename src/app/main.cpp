@@ -1,0 +1,87 @@
+// Ostrel's entry: wires the start-up steps, the launcher phase and the
+// display phase together. Each phase's work lives in its own module.
+#include <QApplication>
+#include <SDL_ttf.h>
+
+#include <iostream>
+#include <string>
+
+#include "command_line.h"
+#include "common/console.h"
+#include "common/paths.h"
+#include "config/config.h"
+#include "display/display_window.h"
+#include "launcher/handover.h"
+#include "launcher/launcher_window.h"
+#include "snapshot.h"
+#include "stdout_silencer.h"
+
+namespace {
+
+// Text rendering starts before anything else of the graphics layer, because
+// skins open their counter fonts while they load. It must outlive every
+// loaded skin, so it is created before the hand-over that owns them.
+class TextRendering final {
+public:
+    TextRendering() = default;
+    TextRendering(const TextRendering&) = delete;
+    TextRendering& operator=(const TextRendering&) = delete;
+    ~TextRendering() {
+        if (started_) TTF_Quit();
+    }
+    void start() {
+        started_ = TTF_Init() == 0;
+        if (!started_) ostrel::common::printLine(std::string("ERROR: ") + TTF_GetError());
+    }
+
+private:
+    bool started_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace ostrel;
+
+    app::StdoutSilencer silencer;
+    QApplication application(argc, argv);
+    silencer.restore();
+
+    const std::string DIR = common::programDir();
+    const std::string CONFIG_FILE = DIR + "/config.txt";
+    config::Config cfg(CONFIG_FILE, config::programDefaults());
+
+    TextRendering text_rendering;  // declared first: it must outlive the skins' fonts
+    launcher::Handover handover;
+    launcher::LauncherWindow launcher_window(cfg, handover);
+
+    const app::CommandLine command_line = app::parseCommandLine(application.arguments());
+    if (command_line.outcome == app::CommandLine::Outcome::ShowHelp) {
+        std::cout << command_line.message << std::flush;
+        return 0;
+    }
+    if (command_line.outcome == app::CommandLine::Outcome::Error) {
+        std::cerr << command_line.message << std::endl;
+        return 2;
+    }
+    common::setDebugEnabled(command_line.debug);
+
+    text_rendering.start();
+
+    launcher::LauncherOptions options;
+    options.program_dir = DIR;
+    options.extra_ports = command_line.ports;
+    options.go = command_line.go;
+    launcher_window.build(options);
+    launcher_window.show();
+    application.exec();
+
+    const config::Settings snapshot = cfg.loadAll();
+    if (!handover.current_skin || !handover.current_background) return 0;
+
+    link::LinkState link;
+    link.ser = std::move(handover.ser);
+    link.device_name = handover.device_name;
+    return display::runDisplayPhase(link, app::displaySettingsFrom(snapshot, handover.show_counters),
+                                    *handover.current_skin, *handover.current_background);
+}
