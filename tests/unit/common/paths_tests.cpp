@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/paths.h"
+
+namespace fs = std::filesystem;
+using namespace ostrel::common;
+
+TEST(Paths, ProgramDirIsTheExecutablesDirectoryWhateverTheWorkingDirectory) {
+    const fs::path exe = fs::canonical("/proc/self/exe");
+    const fs::path before = fs::current_path();
+    ASSERT_EQ(chdir("/"), 0);
+    const std::string dir = programDir();
+    fs::current_path(before);
+    EXPECT_EQ(dir, exe.parent_path().string());
+}
+
+TEST(Paths, ResourcePathJoinsTheResourceDirectory) {
+    EXPECT_EQ(resource_path("font.ttf"), programDir() + "/font.ttf");
+    setResourceDir("/opt/ostrel-data");
+    EXPECT_EQ(resource_path("icon.png"), "/opt/ostrel-data/icon.png");
+    setResourceDir("");
+}
