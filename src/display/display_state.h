@@ -26,9 +26,9 @@ struct DisplaySettings {
     int gc_dz = 10;
     bool gc_c_dz_en = false;
     int gc_c_dz = 10;
-    bool show_menu = true;     // the overlay is allowed at all
-    int menu_font_size = 16;   // points
-    bool show_counters = true; // the launcher's "Show counters:" box at Go
+    bool show_menu = true;      // the overlay is allowed at all
+    int menu_font_size = 16;    // points
+    bool show_counters = true;  // the launcher's "Show counters:" box at Go
 };
 
 // The display's own state between frames.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "common/sdl_handles.h"
+#include "display_state.h"
+#include "skin/skin.h"
+
+// Composition of one frame: the skin's current state drawn over its
+// background at the background image's own size (background pixels).
+namespace ostrel::display {
+
+// A new opaque frame in common::FRAME_PIXEL_FORMAT, the background's size,
+// with every enabled element drawn in skin order. Applies the deadzones to
+// the sticks' stored values in place. Counters are rendered anew and drawn
+// only when settings.show_counters is on. Null only if SDL cannot allocate.
+common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& background,
+                                const DisplaySettings& settings);
+
+// The part of an analog's image that its level uncovers: `source` in image
+// pixels, `destination` in frame pixels. Empty (w or h 0) at level 0.
+struct RevealParts {
+    SDL_Rect source;
+    SDL_Rect destination;
+};
+RevealParts analogReveal(const skin::Analog& analog);
+
+// Sets a stick's stored values to 0 where the skin type's deadzone covers
+// them (magnitude at most the deadzone, boundary included).
+void applyDeadzones(skin::Stick& stick, const std::string& skin_type,
+                    const DisplaySettings& settings);
+
+// Where a stick's image is drawn: its corner moved by value x range / 128,
+// right for positive X and up for positive Y, each flipped by its reverse.
+SDL_Point stickPosition(const skin::Stick& stick);
+
+}  // namespace ostrel::display

@@ -1,0 +1,81 @@
+#include "right_click_menu.h"
+
+#include <cmath>
+
+namespace ostrel::display {
+
+namespace {
+
+Uint32 mapColour(const SDL_Surface* surface, SDL_Color colour) {
+    return SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+}
+
+SDL_Point pointerPosition(const DisplayState& state) {
+    if (state.pointer_position) return state.pointer_position();
+    SDL_Point point{0, 0};
+    SDL_GetMouseState(&point.x, &point.y);
+    return point;
+}
+
+// When the window is too small for the menu on the far side, it goes to the
+// window's edge at 0 and sticks out on the other side.
+int placeAlong(int position, int extent, int window_extent) {
+    if (position + extent <= window_extent) return position;
+    if (position - extent > 0) return position - extent;
+    return 0;
+}
+
+void drawEntryText(const DisplayState& state, SDL_Surface* surface) {
+    if (!state.font) return;
+    const SDL_Color black{0, 0, 0, 255};
+    common::SurfacePtr text(TTF_RenderUTF8_Blended(state.font.get(), RCM_ENTRY_TEXT, black));
+    if (!text) return;
+    // The inset is a whole 4 pixels for the shipped constants; any other
+    // fraction goes to the nearest pixel.
+    const int inset = static_cast<int>(std::lround(rcm_text_offset));
+    SDL_Rect where{state.rcm_x + inset, state.rcm_y + inset, 0, 0};
+    SDL_BlitSurface(text.get(), nullptr, surface, &where);
+}
+
+}  // namespace
+
+bool pointerOverMenu(const DisplayState& state, int x, int y) {
+    return state.rcm_x <= x && x < state.rcm_x + rcm_width && state.rcm_y <= y &&
+           y < state.rcm_y + rcm_height;
+}
+
+void placeMenu(DisplayState& state, int x, int y) {
+    state.rcm_open = true;
+    state.rcm_x = placeAlong(x, rcm_width, state.window_width);
+    state.rcm_y = placeAlong(y, rcm_height, state.window_height);
+}
+
+void handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button) {
+    if (state.rcm_open && pointerOverMenu(state, x, y)) {
+        if (button != LEFT_BUTTON) return;
+        skin.resetCounters();
+        state.rcm_open = false;
+        return;
+    }
+    if (button == RIGHT_BUTTON) {
+        placeMenu(state, x, y);
+        return;
+    }
+    state.rcm_open = false;
+}
+
+void drawRightClickMenu(DisplayState& state, SDL_Surface* surface) {
+    // The outline is the outer ring of a filled rectangle whose inside is
+    // painted over next.
+    SDL_Rect outline{state.rcm_x, state.rcm_y, rcm_width, rcm_height};
+    SDL_FillRect(surface, &outline, mapColour(surface, rcm_outline_color));
+
+    const SDL_Point pointer = pointerPosition(state);
+    const bool hover = pointerOverMenu(state, pointer.x, pointer.y);
+    SDL_Rect inner{state.rcm_x + 1, state.rcm_y + 1, rcm_width - 2, rcm_height - 2};
+    SDL_FillRect(surface, &inner, mapColour(surface, hover ? rcm_color_hover : rcm_color));
+
+    drawEntryText(state, surface);
+}
+
+}  // namespace ostrel::display

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "display_state.h"
+#include "skin/skin.h"
+
+// The right-click menu: where it opens, what a click does, how it looks.
+// Everything here is in window pixels; the menu does not scale with the
+// picture.
+namespace ostrel::display {
+
+// Mouse button numbers as SDL reports them.
+inline constexpr int LEFT_BUTTON = SDL_BUTTON_LEFT;
+inline constexpr int RIGHT_BUTTON = SDL_BUTTON_RIGHT;
+
+// True when (x, y) lies in the menu's rectangle, right and bottom edges
+// excluded. Says nothing about whether the menu is open.
+bool pointerOverMenu(const DisplayState& state, int x, int y);
+
+// Opens the menu with its corner at (x, y), moved back inside the window
+// when it would stick out at the right or bottom (a window smaller than the
+// menu puts it at 0).
+void placeMenu(DisplayState& state, int x, int y);
+
+// A mouse button pressed at (x, y): a left click on the open menu resets
+// the skin's counters and closes it, other presses on it do nothing; a
+// right click elsewhere (re)opens it there; any other press closes it.
+void handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button);
+
+// Paints the open menu over `surface`: outline, fill (lighter while the
+// pointer is over it) and the entry's text when state.font is loaded.
+void drawRightClickMenu(DisplayState& state, SDL_Surface* surface);
+
+}  // namespace ostrel::display

@@ -1,0 +1,42 @@
+#include "scaling.h"
+
+namespace ostrel::display {
+
+SDL_Point scaledSize(int background_width, int background_height, int window_width,
+                     int window_height) {
+    if (background_width <= 0 || background_height <= 0) return {0, 0};
+    if (window_width <= 0 || window_height <= 0) return {0, 0};
+    // Compared and multiplied in integers: the real quotients would give
+    // e.g. 299.99999 for a side that should be exactly 300.
+    const long long bw = background_width;
+    const long long bh = background_height;
+    if (window_width * bh <= window_height * bw) {
+        return {window_width, static_cast<int>(bh * window_width / bw)};
+    }
+    return {static_cast<int>(bw * window_height / bh), window_height};
+}
+
+void scaleFrame(common::SurfacePtr& frame, SDL_Point size) {
+    if (!frame || frame->w <= 0 || frame->h <= 0 || size.x <= 0 || size.y <= 0) {
+        frame.reset();
+        return;
+    }
+    if (frame->w == size.x && frame->h == size.y) return;
+    common::SurfacePtr scaled(
+        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, frame->format->format));
+    if (!scaled || SDL_SoftStretchLinear(frame.get(), nullptr, scaled.get(), nullptr) != 0) {
+        frame.reset();
+        return;
+    }
+    frame = std::move(scaled);
+}
+
+void showFrame(SDL_Surface* frame, const skin::Background& background, SDL_Surface* surface) {
+    const skin::Colour& colour = background.color;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
+    if (!frame) return;
+    SDL_Rect where{0, 0, 0, 0};
+    SDL_BlitSurface(frame, nullptr, surface, &where);
+}
+
+}  // namespace ostrel::display

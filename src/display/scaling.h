@@ -1,0 +1,29 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "common/sdl_handles.h"
+#include "skin/elements.h"
+
+// Scaling of the composed frame into the window, keeping its proportions.
+namespace ostrel::display {
+
+// The picture's size in a window: the background's size times the smaller
+// of the two window/background ratios, each side's fraction dropped. Either
+// side may come out 0 in a very small window; a background without pixels
+// gives 0 x 0.
+SDL_Point scaledSize(int background_width, int background_height, int window_width,
+                     int window_height);
+
+// Replaces `frame` by a smooth-scaled copy at `size`. A frame already of
+// that size is kept as it is, because stretching at factor 1 would cost a
+// full filtered pass for the same pixels. A size with a 0 side, or a frame
+// that is absent or has no pixels, leaves `frame` absent: there is nothing
+// to scale from until the next composition.
+void scaleFrame(common::SurfacePtr& frame, SDL_Point size);
+
+// Fills `surface` with the background's colour and draws `frame` (if any)
+// at its top-left corner.
+void showFrame(SDL_Surface* frame, const skin::Background& background, SDL_Surface* surface);
+
+}  // namespace ostrel::display
