@@ -22,17 +22,24 @@ struct Options {
                                    "and exit."};
 };
 
-// Qt's help text starts with "Usage: <argv[0]>"; the program calls itself Ostrel.
-QString helpText(const QCommandLineParser& parser) {
-    QString text = parser.helpText();
-    const qsizetype line_end = text.indexOf('\n');
-    text.replace(0, line_end, QStringLiteral("Usage: Ostrel [options] [PATH]"));
-    return text;
-}
+const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
 
-QString usageLine(const QCommandLineParser& parser) {
-    const QString text = helpText(parser);
-    return text.left(text.indexOf('\n'));
+// Written here rather than by QCommandLineParser::helpText(), which needs an
+// application object and names the executable file instead of the program.
+QString helpText(const Options& options) {
+    const QList<const QCommandLineOption*> all = {&options.help, &options.debug, &options.port,
+                                                  &options.go, &options.check_skins};
+    QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
+    for (const QCommandLineOption* option : all) {
+        QStringList names;
+        for (const QString& name : option->names()) names << (name.size() == 1 ? "-" : "--") + name;
+        QString left = "  " + names.join(", ");
+        if (!option->valueName().isEmpty()) left += " <" + option->valueName() + ">";
+        text += left.leftJustified(26) + " " + option->description() + "\n";
+    }
+    text += "\nArguments:\n" + QString("  [PATH]").leftJustified(26) +
+            " The skins tree to check, with --check-skins.\n";
+    return text;
 }
 
 // The argument as the user typed it, for an option name Qt reports without dashes.
@@ -46,10 +53,10 @@ QString offendingArgument(const QStringList& arguments, const QString& name) {
     return (name.size() == 1 ? "-" : "--") + name;
 }
 
-CommandLine error(const QCommandLineParser& parser, const QString& what) {
+CommandLine error(const QString& what) {
     CommandLine result;
     result.outcome = CommandLine::Outcome::Error;
-    result.message = (usageLine(parser) + "\n" + PROGRAM_NAME + ": error: " + what).toStdString();
+    result.message = (USAGE + "\n" + PROGRAM_NAME + ": error: " + what).toStdString();
     return result;
 }
 
@@ -58,23 +65,20 @@ CommandLine error(const QCommandLineParser& parser, const QString& what) {
 CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
-    parser.setApplicationDescription("Shows a game controller's live state from its adapter.");
     parser.addOptions({options.help, options.debug, options.port, options.go,
                        options.check_skins});
-    parser.addPositionalArgument("PATH", "The skins tree to check, with --check-skins.", "[PATH]");
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            return error(parser,
-                         "unrecognized argument: " + offendingArgument(arguments, unknown.first()));
+            return error("unrecognized argument: " + offendingArgument(arguments, unknown.first()));
         }
-        return error(parser, parser.errorText());
+        return error(parser.errorText());
     }
     if (parser.isSet(options.help)) {
         CommandLine result;
         result.outcome = CommandLine::Outcome::ShowHelp;
-        result.message = helpText(parser).toStdString();
+        result.message = helpText(options).toStdString();
         return result;
     }
 
@@ -87,7 +91,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     const qsizetype allowed = result.check_skins ? 1 : 0;
     if (positional.size() > allowed) {
-        return error(parser, "unrecognized argument: " + positional.at(allowed));
+        return error("unrecognized argument: " + positional.at(allowed));
     }
     if (!positional.isEmpty()) result.check_skins_path = positional.first().toStdString();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 // The program's own console lines (warnings, errors, debug lines) all go to
@@ -9,6 +10,11 @@ namespace ostrel::common {
 
 // Writes `msg` and a line end to standard output.
 void printLine(std::string_view msg);
+
+// Sees every line printLine writes, after it is written; the skin checker
+// uses it to count the loader's warnings. An empty function removes it.
+using LineObserver = std::function<void(std::string_view)>;
+void setLineObserver(LineObserver observer);
 
 // The debug switch is fixed once the command line has been read.
 void setDebugEnabled(bool enabled);

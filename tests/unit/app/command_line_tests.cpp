@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+using namespace ostrel::app;
+using Outcome = CommandLine::Outcome;
+
+namespace {
+
+CommandLine parse(std::initializer_list<const char*> args) {
+    QStringList list{"/usr/local/bin/some-other-name"};
+    for (const char* arg : args) list << arg;
+    return parseCommandLine(list);
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpNamesTheProgramOstrelAndTheDebugOption) {
+    for (const char* flag : {"-h", "--help"}) {
+        const CommandLine result = parse({flag});
+        EXPECT_EQ(result.outcome, Outcome::ShowHelp);
+        EXPECT_EQ(result.message.rfind("Usage: Ostrel", 0), 0u) << result.message;
+        EXPECT_NE(result.message.find("-d, --debug"), std::string::npos);
+        EXPECT_NE(result.message.find("Print debug messages"), std::string::npos);
+        EXPECT_EQ(result.message.find("some-other-name"), std::string::npos);
+    }
+}
+
+TEST(CommandLine, ReadsTheProgramsOptions) {
+    const CommandLine result = parse({"-d", "--port", "/tmp/a", "--port=/tmp/b", "--go"});
+    EXPECT_EQ(result.outcome, Outcome::Run);
+    EXPECT_TRUE(result.debug);
+    EXPECT_TRUE(result.go);
+    EXPECT_EQ(result.ports, (std::vector<std::string>{"/tmp/a", "/tmp/b"}));
+    EXPECT_FALSE(parse({}).debug);
+    EXPECT_TRUE(parse({"--debug"}).debug);
+}
+
+TEST(CommandLine, CheckSkinsTakesAnOptionalPath) {
+    EXPECT_TRUE(parse({"--check-skins"}).check_skins);
+    EXPECT_EQ(parse({"--check-skins"}).check_skins_path, "");
+    EXPECT_EQ(parse({"--check-skins", "/tmp/skins"}).check_skins_path, "/tmp/skins");
+}
+
+struct BadArguments {
+    std::vector<const char*> args;
+    const char* named;
+};
+
+TEST(CommandLine, AnythingElseIsAnErrorNamingTheArgumentAfterTheUsageLine) {
+    const BadArguments cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"-d", "--bogus=3"}, "--bogus=3"},
+        {{"stray"}, "stray"},
+        {{"--check-skins", "a", "b"}, "b"},
+    };
+    for (const auto& bad : cases) {
+        QStringList list{"ostrel"};
+        for (const char* arg : bad.args) list << arg;
+        const CommandLine result = parseCommandLine(list);
+        EXPECT_EQ(result.outcome, Outcome::Error) << bad.named;
+        EXPECT_EQ(result.message.rfind("Usage: Ostrel", 0), 0u) << result.message;
+        EXPECT_NE(result.message.find(std::string("error: unrecognized argument: ") + bad.named),
+                  std::string::npos)
+            << result.message;
+    }
+}
+
+TEST(CommandLine, PortWithoutAPathIsAnError) {
+    const CommandLine result = parse({"--port"});
+    EXPECT_EQ(result.outcome, Outcome::Error);
+    EXPECT_NE(result.message.find("port"), std::string::npos) << result.message;
+}
