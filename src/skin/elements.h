@@ -13,8 +13,12 @@
 // element's attribute map and the skin directory, validates in the
 // document's fixed attribute order, prints the element's one warning line
 // where one applies, and sets `success`; the skin keeps only successful
-// elements. Positions and sizes are pixels of the background image.
+// elements. Positions and sizes are pixels of the background image; integer
+// attributes saturate at INT_MAX, so code that adds to them (a position plus
+// a size or a stick's travel) must not do so in int.
 namespace ostrel::skin {
+
+class FontCache;
 
 using Attributes = std::map<std::string, std::string>;
 using NameList = std::vector<std::string>;
@@ -33,7 +37,10 @@ public:
     std::string image;      // full path
     std::string rel_image;  // the attribute with slashes, relative to the skin directory
     Colour color;
-    common::SurfacePtr img;  // unscaled
+    // Unscaled. FRAME_PIXEL_FORMAT with blending off when the image has no
+    // transparent pixel (composing it is a plain copy), else IMAGE_PIXEL_FORMAT
+    // with blending on. Never null once `success` is true.
+    common::SurfacePtr img;
     int width = 0;
     int height = 0;
 };
@@ -45,7 +52,10 @@ public:
 
     bool success = false;
     std::string image;
-    common::SurfacePtr img;  // already scaled to width x height
+    // IMAGE_PIXEL_FORMAT with blending on, already scaled to width x height.
+    // Never null once `success` is true; with a width or height of 0 it is an
+    // empty surface of that size, and blitting it draws nothing.
+    common::SurfacePtr img;
     int width = 0;
     int height = 0;
     std::string name;
@@ -63,7 +73,7 @@ public:
     bool success = false;
     char value = '\0';  // the packet character of the button's bit; pressed when '1'
     std::string image;
-    common::SurfacePtr img;
+    common::SurfacePtr img;  // as Detail::img
     int width = 0;
     int height = 0;
     std::string name;
@@ -83,7 +93,7 @@ public:
     bool success = false;
     int value = 0;  // -128..127 for a stick axis, 0..255 for a trigger
     std::string image;
-    common::SurfacePtr img;
+    common::SurfacePtr img;  // as Detail::img
     int width = 0;
     int height = 0;
     std::string name;
@@ -104,7 +114,7 @@ public:
     int xvalue = 0;  // -128..127, 0 is the centre
     int yvalue = 0;
     std::string image;
-    common::SurfacePtr img;
+    common::SurfacePtr img;  // as Detail::img
     int width = 0;
     int height = 0;
     std::string xname;
@@ -127,7 +137,7 @@ public:
     bool success = false;
     int value = 0;  // 0..255
     std::string image;
-    common::SurfacePtr img;
+    common::SurfacePtr img;  // as Detail::img
     int width = 0;
     int height = 0;
     std::string name;
@@ -142,8 +152,11 @@ public:
 class Counter final {
 public:
     Counter(const Attributes& attributes, const std::string& dir);
+    // The same, finding the font through `fonts` (shared by a batch of skins).
+    Counter(const Attributes& attributes, const std::string& dir, FontCache& fonts);
 
-    // Renders prefix, value and suffix into `surface`.
+    // Renders prefix, value and suffix into `surface` (IMAGE_PIXEL_FORMAT,
+    // blending on); leaves `surface` absent when there is no render_font.
     void updateSurface();
     void setPressed();
     void setReleased();
@@ -155,13 +168,13 @@ public:
     int value = 0;
     bool pressed = false;
     bool pressed_analog = false;
-    common::SurfacePtr surface;  // absent until first rendered
+    common::SurfacePtr surface;  // absent until first rendered; may stay absent
     std::string name;
     int x = 0;
     int y = 0;
     int size = 12;
     std::string font = "Arial";
-    common::FontPtr render_font;  // absent when no font could be opened
+    common::FontPtr render_font;  // absent when no font could be opened or size is out of 1..1000
     Colour color;
     std::string prefix;
     std::string suffix;

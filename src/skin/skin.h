@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements.h"
@@ -13,6 +14,8 @@ public:
     // Loads the document at `path`; `program_dir` is the directory that holds
     // the skins tree (rel_dir is relative to program_dir + "/skins").
     Skin(const std::string& path, const std::string& program_dir);
+    // The same, finding counter fonts through `fonts` (shared by a batch of skins).
+    Skin(const std::string& path, const std::string& program_dir, FontCache& fonts);
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
 
@@ -40,6 +43,11 @@ public:
     std::vector<Analog> analogs;
     std::vector<Counter> counters;
 };
+
+// The skin directory as the launcher shows it: `dir` relative to
+// program_dir + "/skins", leading slashes removed, and when longer than 45
+// characters "..." and its last 45 characters.
+std::string relativeSkinDir(const std::string& dir, const std::string& program_dir);
 
 // A packet's bits as a number, first character most significant; only "1"
 // counts as a set bit.

@@ -1,0 +1,126 @@
+#include <cmath>
+#include <memory>
+
+#include "attributes.h"
+#include "common/console.h"
+#include "elements.h"
+#include "font_lookup.h"
+#include "grammar.h"
+
+namespace ostrel::skin {
+
+namespace {
+
+constexpr int DEFAULT_FONT_SIZE = 12;
+constexpr const char* DEFAULT_FONT = "Arial";
+
+// Stick thresholds are fractions of a full deflection of 128, trigger and
+// button thresholds fractions of 255.
+double thresholdScale(const std::string& counter_name) {
+    return counter_name.find("stick") != std::string::npos ? 128.0 : 255.0;
+}
+
+// The threshold text by the first rule that fits it: a percentage of the
+// scale (truncated), a plain integer, or a decimal fraction of the scale.
+std::optional<double> readThreshold(const std::string& text, const std::string& counter_name) {
+    const double scale = thresholdScale(counter_name);
+    if (!text.empty() && text.back() == '%') {
+        const std::string_view number(text.data(), text.size() - 1);
+        if (!isfloat(number)) return std::nullopt;
+        return std::trunc(tofloat(number) * scale / 100.0);
+    }
+    if (isint(text)) return toint(text);
+    if (isfloat(text)) return tofloat(text) * scale;
+    return std::nullopt;
+}
+
+Colour readColour(const Attributes& attributes) {
+    const std::string* text = findAttribute(attributes, "colour");
+    if (!text) text = findAttribute(attributes, "color");
+    if (!text) return {};
+    // A colour text that names no colour keeps the default black.
+    return parseColour(*text).value_or(Colour{});
+}
+
+}  // namespace
+
+// A counter on its own looks its font up afresh; the cache lives until the
+// delegated constructor has returned.
+Counter::Counter(const Attributes& attributes, const std::string& dir)
+    : Counter(attributes, dir, *std::make_unique<FontCache>()) {}
+
+Counter::Counter(const Attributes& attributes, const std::string& /*dir*/, FontCache& fonts) {
+    const std::string* name_text = findAttribute(attributes, "name");
+    if (!name_text) return;
+    name = *name_text;
+    const auto x_value = intAttribute(attributes, "x");
+    if (!x_value) return;
+    x = *x_value;
+    const auto y_value = intAttribute(attributes, "y");
+    if (!y_value) return;
+    y = *y_value;
+    size = intAttribute(attributes, "size").value_or(DEFAULT_FONT_SIZE);
+    font = textAttribute(attributes, "font", DEFAULT_FONT);
+    render_font = fonts.open(font, size);
+    color = readColour(attributes);
+    prefix = textAttribute(attributes, "prefix", "");
+    suffix = textAttribute(attributes, "suffix", "");
+    const std::string* antialias_text = findAttribute(attributes, "antialias");
+    antialias = antialias_text ? tobool(*antialias_text) : true;
+    if (const std::string* threshold_text = findAttribute(attributes, "threshold")) {
+        threshold = readThreshold(*threshold_text, name);
+        if (!threshold) {
+            common::printLine("Warning - unknown value for threshold: " + *threshold_text);
+        }
+    }
+    success = true;
+}
+
+void Counter::updateSurface() {
+    if (!render_font) {
+        surface.reset();
+        return;
+    }
+    const std::string text = prefix + std::to_string(value) + suffix;
+    const SDL_Color colour{color.r, color.g, color.b, 255};
+    common::SurfacePtr rendered(
+        antialias ? TTF_RenderUTF8_Blended(render_font.get(), text.c_str(), colour)
+                  : TTF_RenderUTF8_Solid(render_font.get(), text.c_str(), colour));
+    if (!rendered) {
+        surface.reset();
+        return;
+    }
+    surface.reset(SDL_ConvertSurfaceFormat(rendered.get(), common::IMAGE_PIXEL_FORMAT, 0));
+    if (surface) SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+}
+
+void Counter::setPressed() {
+    if (pressed) return;
+    pressed = true;
+    if (pressed_analog) return;
+    ++value;
+    updateSurface();
+}
+
+void Counter::setReleased() {
+    pressed = false;
+}
+
+void Counter::setPressedAnalog() {
+    if (pressed_analog) return;
+    pressed_analog = true;
+    if (pressed) return;
+    ++value;
+    updateSurface();
+}
+
+void Counter::setReleasedAnalog() {
+    pressed_analog = false;
+}
+
+void Counter::reset() {
+    value = 0;
+    updateSurface();
+}
+
+}  // namespace ostrel::skin

@@ -1,0 +1,75 @@
+#include "discovery.h"
+
+#include <filesystem>
+
+#include "common/console.h"
+#include "font_lookup.h"
+
+namespace ostrel::skin {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* SKIN_FILE = "skin.xml";
+
+// One directory's entries in the order the file system lists them: files
+// (anything that is not a directory once links are followed) and the
+// subdirectories to walk, which excludes links to directories.
+struct DirectoryListing {
+    std::vector<fs::path> files;
+    std::vector<fs::path> subdirectories;
+};
+
+DirectoryListing listDirectory(const fs::path& directory) {
+    DirectoryListing listing;
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    // An unreadable directory, or one that fails while being read, is skipped.
+    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        std::error_code kind_error;
+        if (!entry.is_directory(kind_error)) {
+            listing.files.push_back(entry.path());
+        } else if (!entry.is_symlink(kind_error)) {
+            listing.subdirectories.push_back(entry.path());
+        }
+    }
+    if (error) return {};
+    return listing;
+}
+
+void loadSkin(const fs::path& file, const std::string& program_dir, FontCache& fonts,
+              std::vector<std::unique_ptr<Skin>>& skins) {
+    const std::string path = file.string();
+    auto skin = std::make_unique<Skin>(path, program_dir, fonts);
+    if (!skin->success) {
+        common::debug("Unsupported or invalid skin: " + path);
+        return;
+    }
+    common::debug("Loaded skin: " + path);
+    skins.push_back(std::move(skin));
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir) {
+    std::vector<std::unique_ptr<Skin>> skins;
+    FontCache fonts;
+    // Directories still to walk, the next one last: each subdirectory is
+    // walked completely before its next sibling.
+    std::vector<fs::path> pending{fs::path(program_dir + "/skins")};
+    while (!pending.empty()) {
+        const fs::path directory = std::move(pending.back());
+        pending.pop_back();
+        const DirectoryListing listing = listDirectory(directory);
+        for (const fs::path& file : listing.files) {
+            if (file.filename() == SKIN_FILE) loadSkin(file, program_dir, fonts, skins);
+        }
+        pending.insert(pending.end(), listing.subdirectories.rbegin(),
+                       listing.subdirectories.rend());
+    }
+    return skins;
+}
+
+}  // namespace ostrel::skin
