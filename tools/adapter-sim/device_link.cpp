@@ -1,0 +1,52 @@
+#include "device_link.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace ostrel::adapter_sim {
+
+namespace {
+
+std::string readLink(const std::string& path) {
+    std::vector<char> target(4096);
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) return {};
+    return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+bool placeLink(const std::string& link_path, const std::string& target, std::string& error) {
+    struct stat existing {};
+    if (lstat(link_path.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
+        error = link_path + " exists and is not a symbolic link; not replacing it";
+        return false;
+    }
+    // A fresh link beside the old one, renamed over it: the path never
+    // points nowhere and never at a half-made link.
+    const std::string temporary = link_path + ".new-" + std::to_string(getpid());
+    if (symlink(target.c_str(), temporary.c_str()) != 0) {
+        error = link_path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (rename(temporary.c_str(), link_path.c_str()) != 0) {
+        error = link_path + ": " + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void removeLink(const std::string& link_path, const std::string& target) {
+    struct stat existing {};
+    if (lstat(link_path.c_str(), &existing) != 0 || !S_ISLNK(existing.st_mode)) return;
+    if (readLink(link_path) != target) return;
+    unlink(link_path.c_str());
+}
+
+}  // namespace ostrel::adapter_sim

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// The stable path at which the simulated adapter appears: a symbolic link to
+// the current pseudo-terminal, like the by-id links of real serial devices.
+namespace ostrel::adapter_sim {
+
+// Points `link_path` at `target`. An existing symbolic link there is replaced
+// in one step; any other kind of file is never touched, and false is returned
+// with `error` saying why.
+bool placeLink(const std::string& link_path, const std::string& target, std::string& error);
+
+// Removes `link_path` if it is still a symbolic link to `target`; a link that
+// someone else has put there since is left alone.
+void removeLink(const std::string& link_path, const std::string& target);
+
+}  // namespace ostrel::adapter_sim

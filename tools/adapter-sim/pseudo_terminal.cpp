@@ -1,0 +1,86 @@
+#include "pseudo_terminal.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace ostrel::adapter_sim {
+
+namespace {
+
+std::string systemError(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+bool makeRaw(int fd, std::string& error) {
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0) {
+        error = systemError("tcgetattr");
+        return false;
+    }
+    // Raw before anyone reads: the line discipline would otherwise turn CR
+    // into LF and echo the stream back into the master.
+    cfmakeraw(&settings);
+    cfsetspeed(&settings, B115200);
+    if (tcsetattr(fd, TCSANOW, &settings) != 0) {
+        error = systemError("tcsetattr");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+UniqueFd::~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int UniqueFd::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+std::optional<PseudoTerminal> PseudoTerminal::open(std::string& error) {
+    PseudoTerminal pty;
+    pty.master_ = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (pty.master_.get() < 0) {
+        error = systemError("posix_openpt");
+        return std::nullopt;
+    }
+    std::array<char, 128> name{};
+    if (grantpt(pty.master_.get()) != 0 || unlockpt(pty.master_.get()) != 0 ||
+        ptsname_r(pty.master_.get(), name.data(), name.size()) != 0) {
+        error = systemError("pseudo-terminal setup");
+        return std::nullopt;
+    }
+    pty.slave_path_ = name.data();
+    pty.slave_ = UniqueFd(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (pty.slave_.get() < 0) {
+        error = systemError(name.data());
+        return std::nullopt;
+    }
+    if (!makeRaw(pty.slave_.get(), error)) return std::nullopt;
+    return pty;
+}
+
+std::size_t PseudoTerminal::write(std::string_view bytes) {
+    if (bytes.empty()) return 0;
+    const ssize_t written = ::write(master_.get(), bytes.data(), bytes.size());
+    return written < 0 ? 0 : static_cast<std::size_t>(written);
+}
+
+}  // namespace ostrel::adapter_sim
