@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "checker/skin_checker.h"
 #include "command_line.h"
 #include "common/console.h"
 #include "common/paths.h"
@@ -38,24 +39,29 @@ private:
     bool started_ = false;
 };
 
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The skin checker needs neither a window nor a display.
+int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& program_dir) {
+    TextRendering text_rendering;
+    text_rendering.start();
+    const std::string path = command_line.check_skins_path.empty() ? program_dir + "/skins"
+                                                                   : command_line.check_skins_path;
+    return ostrel::checker::runSkinCheck(path, program_dir);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace ostrel;
 
-    app::StdoutSilencer silencer;
-    QApplication application(argc, argv);
-    silencer.restore();
-
-    const std::string DIR = common::programDir();
-    const std::string CONFIG_FILE = DIR + "/config.txt";
-    config::Config cfg(CONFIG_FILE, config::programDefaults());
-
-    TextRendering text_rendering;  // declared first: it must outlive the skins' fonts
-    launcher::Handover handover;
-    launcher::LauncherWindow launcher_window(cfg, handover);
-
-    const app::CommandLine command_line = app::parseCommandLine(application.arguments());
+    // The command line is read before the toolkit starts, so that help, errors
+    // and the skin check work on a machine without a display too.
+    const app::CommandLine command_line = app::parseCommandLine(argumentsOf(argc, argv));
     if (command_line.outcome == app::CommandLine::Outcome::ShowHelp) {
         std::cout << command_line.message << std::flush;
         return 0;
@@ -66,6 +72,19 @@ int main(int argc, char** argv) {
     }
     common::setDebugEnabled(command_line.debug);
 
+    const std::string DIR = common::programDir();
+    if (command_line.check_skins) return checkSkins(command_line, DIR);
+
+    app::StdoutSilencer silencer;
+    QApplication application(argc, argv);
+    silencer.restore();
+
+    const std::string CONFIG_FILE = DIR + "/config.txt";
+    config::Config cfg(CONFIG_FILE, config::programDefaults());
+
+    TextRendering text_rendering;  // declared first: it must outlive the skins' fonts
+    launcher::Handover handover;
+    launcher::LauncherWindow launcher_window(cfg, handover);
     text_rendering.start();
 
     launcher::LauncherOptions options;

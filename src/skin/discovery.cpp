@@ -39,9 +39,8 @@ DirectoryListing listDirectory(const fs::path& directory) {
     return listing;
 }
 
-void loadSkin(const fs::path& file, const std::string& program_dir, FontCache& fonts,
+void loadSkin(const std::string& path, const std::string& program_dir, FontCache& fonts,
               std::vector<std::unique_ptr<Skin>>& skins) {
-    const std::string path = file.string();
     auto skin = std::make_unique<Skin>(path, program_dir, fonts);
     if (!skin->success) {
         common::debug("Unsupported or invalid skin: " + path);
@@ -53,21 +52,29 @@ void loadSkin(const fs::path& file, const std::string& program_dir, FontCache& f
 
 }  // namespace
 
-std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir) {
-    std::vector<std::unique_ptr<Skin>> skins;
-    FontCache fonts;
+std::vector<std::string> findSkinFiles(const std::string& skins_dir) {
+    std::vector<std::string> found;
     // Directories still to walk, the next one last: each subdirectory is
     // walked completely before its next sibling.
-    std::vector<fs::path> pending{fs::path(program_dir + "/skins")};
+    std::vector<fs::path> pending{fs::path(skins_dir)};
     while (!pending.empty()) {
         const fs::path directory = std::move(pending.back());
         pending.pop_back();
         const DirectoryListing listing = listDirectory(directory);
         for (const fs::path& file : listing.files) {
-            if (file.filename() == SKIN_FILE) loadSkin(file, program_dir, fonts, skins);
+            if (file.filename() == SKIN_FILE) found.push_back(file.string());
         }
         pending.insert(pending.end(), listing.subdirectories.rbegin(),
                        listing.subdirectories.rend());
+    }
+    return found;
+}
+
+std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir) {
+    std::vector<std::unique_ptr<Skin>> skins;
+    FontCache fonts;
+    for (const std::string& path : findSkinFiles(program_dir + "/skins")) {
+        loadSkin(path, program_dir, fonts, skins);
     }
     return skins;
 }
