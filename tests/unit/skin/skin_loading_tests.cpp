@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "skin/skin.h"
+#include "skin_test_support.h"
+
+namespace ostrel::skin {
+namespace {
+
+using skin_tests::loadCapturing;
+using skin_tests::Loaded;
+using skin_tests::ProgramDir;
+
+class SkinLoadingTest : public ::testing::Test {
+protected:
+    SkinLoadingTest() {
+        program.png("s/bg.png", 16, 8);
+        program.png("s/a.png", 2, 2);
+    }
+
+    Loaded load(const std::string& children, const std::string& type = "nes") {
+        return loadCapturing(program.skinXml("s", children, type), program.path());
+    }
+
+    ProgramDir program;
+};
+
+TEST_F(SkinLoadingTest, LoadsEveryKindInDocumentOrder) {
+    const Loaded loaded = load(R"(
+        <counter name="a" x="0" y="0"/>
+        <background name="Main" image="bg.png" color="white"/>
+        <button image="a.png" name="b" x="1" y="1"/>
+        <detail image="a.png" name="d" x="0" y="0"/>
+        <button image="a.png" name="a" x="2" y="2"/>
+        <rangebutton image="a.png" name="trig_l" x="0" y="0" from="0.5"/>
+        <stick image="a.png" xname="lstick_x" yname="lstick_y" x="0" y="0" xrange="4" yrange="4"/>
+        <analog image="a.png" name="trig_r" x="0" y="0" direction="up"/>
+        <background name="Alt" image="bg.png"/>
+        <unknown image="a.png"/>
+        <detail image="a.png" name="nested" x="0" y="0"><button image="a.png" name="x" x="0" y="0"/></detail>
+    )",
+                               "gamecube");
+    EXPECT_EQ(loaded.output, "");
+    const Skin& skin = *loaded.skin;
+    ASSERT_TRUE(skin.success);
+    EXPECT_EQ(skin.name, "Test");
+    EXPECT_EQ(skin.type, "gamecube");
+    EXPECT_EQ(skin.author, "");
+    EXPECT_EQ(skin.dir, program.skinPath("s"));
+    EXPECT_EQ(skin.rel_dir, "s");
+    ASSERT_EQ(skin.backgrounds.size(), 2u);
+    EXPECT_EQ(skin.backgrounds[0].name, "Main");
+    EXPECT_EQ(skin.backgrounds[0].color, (Colour{255, 255, 255}));
+    EXPECT_EQ(skin.backgrounds[1].name, "Alt");
+    ASSERT_EQ(skin.buttons.size(), 2u);
+    EXPECT_EQ(skin.buttons[0].name, "b");
+    EXPECT_EQ(skin.buttons[1].name, "a");
+    EXPECT_EQ(skin.details.size(), 2u);
+    EXPECT_EQ(skin.rangebuttons.size(), 1u);
+    EXPECT_EQ(skin.sticks.size(), 1u);
+    EXPECT_EQ(skin.analogs.size(), 1u);
+    EXPECT_EQ(skin.counters.size(), 1u);
+    EXPECT_TRUE(skin.hasCounters());
+}
+
+TEST_F(SkinLoadingTest, WarningsComeKindByKindAndOtherElementsLoad) {
+    const std::string dir = program.skinPath("s");
+    const Loaded loaded = load(R"(
+        <analog image="gone1.png" name="trig_l" x="0" y="0" direction="up"/>
+        <stick image="gone2.png"/>
+        <rangebutton image="gone3.png"/>
+        <button image="gone4.png" name="a" x="0" y="0"/>
+        <button image="a.png" name="b" x="0" y="0"/>
+        <detail image="gone5.png"/>
+        <counter name="a" x="0" y="0" threshold="lots"/>
+        <background name="lost" image="gone6.png"/>
+        <background image="bg.png"/>
+        <background name="kept" image="bg.png"/>
+    )");
+    EXPECT_EQ(loaded.output, "Warning - Detail image not found: " + dir + "/gone5.png\n" +
+                                 "Warning - Button image not found: " + dir + "/gone4.png\n" +
+                                 "Warning - Rangebutton image not found: " + dir + "/gone3.png\n" +
+                                 "Warning - Stick image not found: " + dir + "/gone2.png\n" +
+                                 "Warning - Analog image not found: " + dir + "/gone1.png\n" +
+                                 "Warning - unknown value for threshold: lots\n");
+    const Skin& skin = *loaded.skin;
+    ASSERT_TRUE(skin.success);
+    ASSERT_EQ(skin.buttons.size(), 1u);
+    EXPECT_EQ(skin.buttons[0].name, "b");
+    ASSERT_EQ(skin.backgrounds.size(), 1u);
+    EXPECT_EQ(skin.backgrounds[0].name, "kept");
+    EXPECT_EQ(skin.counters.size(), 1u);
+}
+
+TEST_F(SkinLoadingTest, InvalidRootRefusesSkinSilently) {
+    const char* documents[] = {
+        R"(<skins name="Test" type="nes"/>)",
+        R"(<Skin name="Test" type="nes"/>)",
+        R"(<skin type="nes"/>)",
+        R"(<skin name="Test"/>)",
+        R"(<skin name="Test" type="NES"/>)",
+        R"(<skin name="Test" type="wii"/>)",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        const Loaded loaded = loadCapturing(program.write("s/skin.xml", document), program.path());
+        EXPECT_FALSE(loaded.skin->success);
+        EXPECT_EQ(loaded.output, "");
+    }
+}
+
+TEST_F(SkinLoadingTest, RootWithoutChildrenIsValid) {
+    const Loaded loaded = loadCapturing(
+        program.write("s/skin.xml", R"(<skin name="Bare" type="n64" author="Me" dir="x"/>)"),
+        program.path());
+    ASSERT_TRUE(loaded.skin->success);
+    EXPECT_EQ(loaded.skin->author, "Me");
+    EXPECT_TRUE(loaded.skin->backgrounds.empty());
+    EXPECT_FALSE(loaded.skin->hasCounters());
+}
+
+TEST_F(SkinLoadingTest, UnparsableDocumentWarnsWithPathAsGiven) {
+    const char* documents[] = {
+        "",
+        "<skin name=\"Test\" type=\"nes\">",
+        "<skin name=\"Test\" type=\"nes\"><button></detail></skin>",
+        "<skin name=Test type=\"nes\"/>",
+        "<skin name=\"Test\" name=\"Twice\" type=\"nes\"/>",
+        "<skin name=\"Test\" type=\"nes\"/><skin name=\"Again\" type=\"nes\"/>",
+        "<!-- only a comment -->",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        const std::string path = program.write("s/skin.xml", document);
+        const Loaded loaded = loadCapturing(path, program.path());
+        EXPECT_FALSE(loaded.skin->success);
+        EXPECT_EQ(loaded.output, "Warning - Unable to parse XML: " + path + "\n");
+    }
+}
+
+TEST_F(SkinLoadingTest, UnreadablePathsWarnWithoutBlocking) {
+    const std::string fifo = program.skinPath("s/fifo.xml");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path :
+         {program.skinPath("s/none.xml"), program.skinPath("s"), fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const Loaded loaded = loadCapturing(path, program.path());
+        EXPECT_FALSE(loaded.skin->success);
+        EXPECT_EQ(loaded.output, "Warning - Unable to parse XML: " + path + "\n");
+    }
+}
+
+TEST_F(SkinLoadingTest, DirectoryIsAbsoluteAndNormalised) {
+    program.skinXml("s/deep", "");
+    const std::string messy = program.skins() + "//s/./deep/../deep/skin.xml";
+    const Loaded loaded = loadCapturing(messy, program.path());
+    ASSERT_TRUE(loaded.skin->success);
+    EXPECT_EQ(loaded.skin->dir, program.skinPath("s/deep"));
+    EXPECT_EQ(loaded.skin->rel_dir, "s/deep");
+}
+
+TEST_F(SkinLoadingTest, BackgroundPrecheckJoinsRawTextFirst) {
+    // "\bg.png" joins to "<dir>//bg.png", which exists, but the background's
+    // own path is the absolute "/bg.png", which does not.
+    const Loaded loaded = load(R"(<background name="odd" image="\bg.png"/>)");
+    EXPECT_EQ(loaded.output, "Warning - Background image not found: /bg.png\n");
+    EXPECT_TRUE(loaded.skin->backgrounds.empty());
+}
+
+TEST(RelativeSkinDir, ShortensForDisplay) {
+    const std::string program = "/opt/ostrel";
+    const std::string fifty(50, 'x');
+    struct Case {
+        std::string dir;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/opt/ostrel/skins/a", "a"},
+        {"/opt/ostrel/skins/a/b", "a/b"},
+        {"/opt/ostrel/skins", ""},
+        {"/opt/ostrel/skins/" + fifty, "..." + fifty.substr(5)},
+        {"/opt/ostrel/skins/" + std::string(45, 'y'), std::string(45, 'y')},
+        {"/opt/ostrel/skins2/a", "2/a"},  // a plain text prefix
+        {"/elsewhere/a", "elsewhere/a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir);
+        EXPECT_EQ(relativeSkinDir(c.dir, program), c.expected);
+    }
+    EXPECT_EQ(relativeSkinDir("/opt/ostrel/skins/" + fifty, program).size(), 48u);
+    EXPECT_EQ(relativeSkinDir("/x/skins/a", "/x/./y/../"), "a");
+}
+
+TEST(RelativeSkinDir, NeverCutsACharacterInHalf) {
+    // 46 two-byte characters: the shortened text keeps 45 whole ones.
+    std::string accents;
+    for (int i = 0; i < 46; ++i) accents += "\xC3\xA9";
+    EXPECT_EQ(relativeSkinDir("/p/skins/" + accents, "/p"), "..." + accents.substr(2));
+}
+
+}  // namespace
+}  // namespace ostrel::skin
