@@ -1,26 +1,377 @@
 #include "launcher_window.h"
 
-#include <QIcon>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSignalBlocker>
+#include <QTimer>
 
-#include "common/paths.h"
+#include "about_box.h"
+#include "common/console.h"
 #include "common/version.h"
+#include "layout_helpers.h"
+#include "link/serial_link.h"
+#include "restore.h"
+#include "selection_list.h"
+#include "settings_dialog.h"
 #include "skin/discovery.h"
 
 namespace ostrel::launcher {
 
+namespace {
+
+constexpr int PORT_REFRESH_MS = 1000;
+constexpr int SELECTOR_WIDTH_CHARS = 45;
+constexpr int LIST_WIDTH_CHARS = 30;
+constexpr int LIST_HEIGHT_LINES = 10;
+constexpr int GO_WIDTH_CHARS = 8;
+
+constexpr Qt::Alignment RIGHT = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment LEFT = Qt::AlignLeft | Qt::AlignVCenter;
+
+// An editable combo box that behaves like a plain text field with a list of
+// suggestions: typed text is kept exactly as typed, never completed, and
+// never added to the entries.
+QComboBox* createSelector(const char* object_name) {
+    auto* box = new QComboBox;
+    box->setObjectName(object_name);
+    box->setEditable(true);
+    box->setCompleter(nullptr);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(SELECTOR_WIDTH_CHARS);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
+}
+
+std::string text(const QComboBox* box) {
+    return box->currentText().toStdString();
+}
+
+}  // namespace
+
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover)
     : cfg_(cfg), handover_(handover) {
     setWindowTitle(QString("Ostrel - %1").arg(VERSION));
+    auto* central = new QWidget;
+    grid_ = new QGridLayout(central);
+    grid_->setContentsMargins(0, 0, 0, 0);
+    grid_->setSpacing(0);
+    setCentralWidget(central);
+    // The window always takes the size its contents ask for and the user
+    // cannot resize it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+// The steps keep the program's start-up order: the skins are loaded after
+// the main window and its device row exist and before the lists are built.
 void LauncherWindow::build(const LauncherOptions& options) {
+    extra_ports_ = options.extra_ports;
     setIcon(this);
+    createSelectors();
+    armPortTimer();
+    placeDeviceRow();
+    createGoButton();
     handover_.skins = skin::discoverSkins(options.program_dir);
-    setFixedSize(sizeHint());
+    createControllerRow();
+    createLists();
+    createOptionsFrame();
+    createMenuBar();
+    connectHandlers();
+    refreshPorts();
+    connect(go_button_, &QPushButton::clicked, this, &LauncherWindow::goClicked);
+    selectType(0);
+    restoreSelection(cfg_.loadAll());
+    // Queued, so that Go runs on the event loop like a press by the user.
+    if (options.go) QTimer::singleShot(0, go_button_, &QPushButton::click);
 }
 
-void setIcon(QWidget* window) {
-    window->setWindowIcon(QIcon(QString::fromStdString(common::resource_path("icon.ico"))));
+void LauncherWindow::createSelectors() {
+    auto* frame = new QWidget;
+    selection_grid_ = new QGridLayout(frame);
+    selection_grid_->setContentsMargins(0, 0, 0, 0);
+    selection_grid_->setSpacing(0);
+    ports_menu_ = createSelector("ports_menu");
+    types_menu_ = createSelector("types_menu");
+    for (const std::string& type : CONTROLLER_TYPES) {
+        types_menu_->addItem(QString::fromStdString(type));
+    }
+    grid_->addWidget(padded(frame, QMargins(0, 10, 0, 5)), 0, 0, 1, 2, Qt::AlignCenter);
+}
+
+void LauncherWindow::armPortTimer() {
+    port_timer_ = new QTimer(this);
+    port_timer_->setInterval(PORT_REFRESH_MS);
+    connect(port_timer_, &QTimer::timeout, this, &LauncherWindow::refreshPorts);
+    port_timer_->start();
+}
+
+void LauncherWindow::placeDeviceRow() {
+    selection_grid_->addWidget(new QLabel("Device: "), 0, 0, RIGHT);
+    selection_grid_->addWidget(padded(ports_menu_, QMargins(0, 5, 0, 5)), 0, 1, Qt::AlignCenter);
+}
+
+void LauncherWindow::createGoButton() {
+    go_button_ = new QPushButton("Go");
+    go_button_->setObjectName("go_button");
+    setWidthInChars(go_button_, GO_WIDTH_CHARS);
+    go_button_->setEnabled(false);
+    grid_->addWidget(padded(go_button_, QMargins(0, 10, 0, 15)), 4, 0, 1, 2, Qt::AlignCenter);
+}
+
+void LauncherWindow::createControllerRow() {
+    selection_grid_->addWidget(new QLabel("Controller: "), 1, 0, RIGHT);
+    selection_grid_->addWidget(padded(types_menu_, QMargins(0, 5, 0, 5)), 1, 1, Qt::AlignCenter);
+}
+
+void LauncherWindow::createLists() {
+    skins_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
+    backgrounds_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
+    skins_listbox_->setObjectName("skins_listbox");
+    backgrounds_listbox_->setObjectName("backgrounds_listbox");
+    grid_->addWidget(new QLabel("Skin"), 1, 0, Qt::AlignCenter);
+    grid_->addWidget(new QLabel("Background"), 1, 1, Qt::AlignCenter);
+    grid_->addWidget(padded(skins_listbox_, QMargins(10, 0, 5, 0)), 2, 0);
+    grid_->addWidget(padded(backgrounds_listbox_, QMargins(5, 0, 10, 0)), 2, 1);
+    grid_->setColumnStretch(0, 1);
+    grid_->setColumnStretch(1, 1);
+    for (int row = 0; row < 3; ++row) grid_->setRowStretch(row, 1);
+}
+
+void LauncherWindow::createOptionsFrame() {
+    auto* frame = new QWidget;
+    auto* options = new QGridLayout(frame);
+    options->setContentsMargins(0, 0, 0, 0);
+    options->setSpacing(0);
+    options->setColumnStretch(0, 1);
+    path_label_ = new QLabel;
+    path_label_->setObjectName("path_label");
+    show_counters_cb_ = new QCheckBox;
+    show_counters_cb_->setObjectName("show_counters_cb");
+    const config::Value show_counters = cfg_.load("show_counters");
+    const long long* value = std::get_if<long long>(&show_counters);
+    show_counters_cb_->setChecked(value && *value == 1);
+    options->addWidget(padded(path_label_, QMargins(8, 0, 0, 0), LEFT), 0, 0);
+    options->addWidget(new QLabel("Show counters:"), 0, 1, RIGHT);
+    options->addWidget(padded(show_counters_cb_, QMargins(0, 0, 8, 0)), 0, 2, RIGHT);
+    grid_->addWidget(frame, 3, 0, 1, 2);
+}
+
+void LauncherWindow::createMenuBar() {
+    QMenu* settings = menuBar()->addMenu("Settings");
+    connect(settings->addAction("Edit Settings"), &QAction::triggered, this,
+            [this] { showSettingsWindow(cfg_, this); });
+    QMenu* help = menuBar()->addMenu("Help");
+    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this); });
+}
+
+// Both combo boxes run their handler on every change of their text, typed or
+// set by the program; the lists only on the user's own selecting.
+void LauncherWindow::connectHandlers() {
+    connect(types_menu_, &QComboBox::editTextChanged, this, &LauncherWindow::typeChanged);
+    connect(ports_menu_, &QComboBox::editTextChanged, this, &LauncherWindow::refreshGoButton);
+    connect(skins_listbox_, &SelectionList::userSelected, this, &LauncherWindow::skinChanged);
+    connect(backgrounds_listbox_, &SelectionList::userSelected, this,
+            &LauncherWindow::refreshGoButton);
+}
+
+void LauncherWindow::refreshPorts() {
+    old_ports_ = std::move(ports_);
+    ports_ = enumeratePorts(extra_ports_);
+    if (portsChanged(ports_, old_ports_)) {
+        devices_.clear();
+        // Replacing the entries must not touch the text: the check below
+        // decides whether the chosen port is still there.
+        const QString current = ports_menu_->currentText();
+        {
+            const QSignalBlocker blocker(ports_menu_);
+            ports_menu_->clear();
+            for (const PortEntry& port : ports_) {
+                ports_menu_->addItem(QString::fromStdString(port.display_text));
+            }
+            ports_menu_->setCurrentIndex(-1);
+            ports_menu_->setEditText(current);
+        }
+        for (const PortEntry& port : ports_) {
+            devices_[port.display_text] = port.device;
+            common::debug("Detected device: " + port.display_text);
+        }
+    }
+    if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
+    ports_menu_->setEditText(QString());
+}
+
+void LauncherWindow::typeChanged() {
+    skin_ptrs_.clear();
+    skins_listbox_->clear();
+    backgrounds_listbox_->clear();
+    const std::string type = types_menu_->currentText().toLower().toStdString();
+    for (std::size_t i = 0; i < handover_.skins.size(); ++i) {
+        if (handover_.skins[i]->type != type) continue;
+        skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
+        skin_ptrs_.push_back(i);
+    }
+    skins_listbox_->selectOnly(0);
+    skinChanged();
+    backgrounds_listbox_->selectOnly(0);
+    refreshGoButton();
+}
+
+void LauncherWindow::skinChanged() {
+    const skin::Skin* skin = getSelectedSkin();
+    backgrounds_listbox_->clear();
+    if (skin) {
+        for (const skin::Background& background : skin->backgrounds) {
+            backgrounds_listbox_->addItem(QString::fromStdString(background.name));
+        }
+        path_label_->setText(QString::fromStdString(skin->rel_dir));
+        // A disabled box keeps its value, and Go still saves it.
+        show_counters_cb_->setEnabled(skin->hasCounters());
+    } else {
+        path_label_->setText(QString());
+        show_counters_cb_->setEnabled(false);
+    }
+    backgrounds_listbox_->selectOnly(0);
+    refreshGoButton();
+}
+
+void LauncherWindow::refreshGoButton() {
+    const bool ready = !ports_menu_->currentText().isEmpty() &&
+                       skins_listbox_->selectedItems().size() == 1 &&
+                       backgrounds_listbox_->selectedItems().size() == 1;
+    go_button_->setEnabled(ready);
+}
+
+skin::Skin* LauncherWindow::getSelectedSkin() const {
+    const int row = skins_listbox_->selectedRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= skin_ptrs_.size()) return nullptr;
+    return handover_.skins[skin_ptrs_[row]].get();
+}
+
+const skin::Background* LauncherWindow::getSelectedBackground() const {
+    const skin::Skin* skin = getSelectedSkin();
+    const int row = backgrounds_listbox_->selectedRow();
+    if (!skin || row < 0 || static_cast<std::size_t>(row) >= skin->backgrounds.size()) {
+        return nullptr;
+    }
+    return &skin->backgrounds[row];
+}
+
+void LauncherWindow::goClicked() {
+    const std::string port = text(ports_menu_);
+    const auto device = devices_.find(port);
+    if (device == devices_.end()) {
+        common::printLine("ERROR: No such device: " + port);
+        return;
+    }
+    handover_.device_name = device->second;
+    if (!openSelectedPort()) return;
+    handover_.current_skin = getSelectedSkin();
+    handover_.current_background = getSelectedBackground();
+    if (!handover_.current_skin || !handover_.current_background) {
+        common::printLine("ERROR: No skin or background selected");
+        dropGo();
+        return;
+    }
+    handover_.show_counters = show_counters_cb_->isChecked() ? 1 : 0;
+    if (!saveSelection()) {
+        dropGo();
+        return;
+    }
+    port_timer_->stop();
+    close();
+}
+
+bool LauncherWindow::openSelectedPort() {
+    link::OpenResult opened = link::openPort(handover_.device_name);
+    if (!opened.error.empty()) {
+        common::printLine(opened.error);
+        dropGo();
+        return false;
+    }
+    handover_.ser = std::move(opened.port);
+    if (!handover_.ser || !handover_.ser->isOpen()) {
+        common::printLine("ERROR: Could not open serial port");
+        dropGo();
+        return false;
+    }
+    return true;
+}
+
+bool LauncherWindow::saveSelection() {
+    config::Settings selection;
+    selection.set("type", text(types_menu_));
+    selection.set("port", text(ports_menu_));
+    selection.set("skin", handover_.current_skin->name);
+    selection.set("skin_dir", handover_.current_skin->rel_dir);
+    selection.set("background", handover_.current_background->name);
+    selection.set("background_image", handover_.current_background->rel_image);
+    selection.set("show_counters", static_cast<long long>(handover_.show_counters));
+    try {
+        cfg_.saveAll(selection);
+    } catch (const config::SaveError& error) {
+        common::printLine(std::string("ERROR: Could not save settings: ") + error.what());
+        return false;
+    }
+    return true;
+}
+
+// A Go that stopped half-way leaves nothing behind: the connection it opened
+// is closed, so that closing the launcher afterwards cannot start the display
+// phase with a selection that was never saved, and the next Go opens afresh.
+void LauncherWindow::dropGo() {
+    handover_.ser.reset();
+    handover_.device_name.clear();
+    handover_.current_skin = nullptr;
+    handover_.current_background = nullptr;
+}
+
+void LauncherWindow::selectType(int index) {
+    {
+        const QSignalBlocker blocker(types_menu_);
+        types_menu_->setCurrentIndex(index);
+    }
+    typeChanged();
+}
+
+void LauncherWindow::restoreSelection(const config::Settings& saved) {
+    if (const auto index = findTypeIndex(saved)) selectType(*index);
+    restorePort(saved);
+    restoreSkin(saved);
+    restoreBackground(saved);
+}
+
+void LauncherWindow::restorePort(const config::Settings& saved) {
+    const auto port = savedText(saved, "port");
+    if (!port) return;
+    const int index = ports_menu_->findText(QString::fromStdString(*port));
+    if (index < 0) return;
+    {
+        const QSignalBlocker blocker(ports_menu_);
+        ports_menu_->setCurrentIndex(index);
+    }
+    refreshGoButton();
+}
+
+void LauncherWindow::restoreSkin(const config::Settings& saved) {
+    std::vector<const skin::Skin*> rows;
+    for (const std::size_t index : skin_ptrs_) rows.push_back(handover_.skins[index].get());
+    const auto row = findSkinRow(rows, saved);
+    if (!row) return;
+    skins_listbox_->selectOnly(*row);
+    skinChanged();
+}
+
+void LauncherWindow::restoreBackground(const config::Settings& saved) {
+    const skin::Skin* skin = getSelectedSkin();
+    if (!skin) return;
+    const auto row = findBackgroundRow(skin->backgrounds, saved);
+    if (!row) return;
+    backgrounds_listbox_->selectOnly(*row);
+    refreshGoButton();
 }
 
 }  // namespace ostrel::launcher

@@ -1,13 +1,25 @@
 #pragma once
 
 #include <QMainWindow>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "config/config.h"
 #include "handover.h"
+#include "port_list.h"
+#include "window_icon.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTimer;
 
 namespace ostrel::launcher {
+
+class SelectionList;
 
 struct LauncherOptions {
     std::string program_dir;               // holds the skins tree
@@ -15,21 +27,67 @@ struct LauncherOptions {
     bool go = false;                       // press Go once the selection is restored
 };
 
-// The selection window. Construction only creates the empty main window
-// (title, icon comes later); build() adds its contents, loads the skins and
-// restores the last selection, in the program's start-up order.
+// The selection window. Construction only creates the empty main window with
+// its title; build() adds its contents, loads the skins into the hand-over and
+// restores the last selection, in the program's start-up order. Go fills the
+// hand-over and closes the window; every failure of Go is reported on the
+// console and leaves the window open.
+//
+// The widgets carry object names after the program's names for them
+// (ports_menu, types_menu, skins_listbox, backgrounds_listbox, path_label,
+// show_counters_cb, go_button).
 class LauncherWindow final : public QMainWindow {
     Q_OBJECT
 public:
     LauncherWindow(config::Config& cfg, Handover& handover);
     void build(const LauncherOptions& options);
 
+    void refreshPorts();
+    void typeChanged();
+    void skinChanged();
+    void refreshGoButton();
+    skin::Skin* getSelectedSkin() const;
+    const skin::Background* getSelectedBackground() const;
+    void goClicked();
+
 private:
+    void createSelectors();
+    void armPortTimer();
+    void placeDeviceRow();
+    void createGoButton();
+    void createControllerRow();
+    void createLists();
+    void createOptionsFrame();
+    void createMenuBar();
+    void connectHandlers();
+    void selectType(int index);
+    void restoreSelection(const config::Settings& saved);
+    void restorePort(const config::Settings& saved);
+    void restoreSkin(const config::Settings& saved);
+    void restoreBackground(const config::Settings& saved);
+    bool openSelectedPort();
+    bool saveSelection();
+    void dropGo();
+
     config::Config& cfg_;
     Handover& handover_;
-};
+    std::vector<std::string> extra_ports_;
 
-// Gives a toolkit window the program icon from icon.ico in the resource directory.
-void setIcon(QWidget* window);
+    std::vector<PortEntry> ports_;
+    std::vector<PortEntry> old_ports_;
+    std::map<std::string, std::string> devices_;  // display text -> device path
+    std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
+
+    QGridLayout* grid_ = nullptr;
+    QGridLayout* selection_grid_ = nullptr;
+    QComboBox* ports_menu_ = nullptr;
+    QComboBox* types_menu_ = nullptr;
+    QTimer* port_timer_ = nullptr;
+    QPushButton* go_button_ = nullptr;
+    SelectionList* skins_listbox_ = nullptr;
+    SelectionList* backgrounds_listbox_ = nullptr;
+    QLabel* path_label_ = nullptr;
+    QCheckBox* show_counters_cb_ = nullptr;
+};
 
 }  // namespace ostrel::launcher

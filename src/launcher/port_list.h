@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ostrel::launcher {
+
+// One serial port as the launcher lists it. The display text is what the
+// device box shows and what the settings file remembers as `port`; it stays
+// the same for the same port from one scan to the next.
+struct PortEntry {
+    std::string display_text;
+    std::string device;  // the device path that Go opens
+
+    bool operator==(const PortEntry&) const = default;
+    auto operator<=>(const PortEntry&) const = default;
+};
+
+// The ports the serial-port library enumerates ("path - description", or the
+// path alone when there is no description), followed by each of
+// `extra_ports` (listed by its path) that the enumeration did not show.
+std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_ports);
+
+// True when the two scans do not hold the same ports; order does not count.
+bool portsChanged(std::vector<PortEntry> ports, std::vector<PortEntry> old_ports);
+
+}  // namespace ostrel::launcher

@@ -1,0 +1,58 @@
+#include "selection_list.h"
+
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+namespace ostrel::launcher {
+
+SelectionList::SelectionList(int width_chars, int height_lines, QWidget* parent)
+    : QListWidget(parent), width_chars_(width_chars), height_lines_(height_lines) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+}
+
+QSize SelectionList::sizeHint() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = QStringLiteral("0");
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int row_height =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    const int text_width = fontMetrics().horizontalAdvance(QLatin1Char('0')) * width_chars_;
+    const int frame = 2 * frameWidth();
+    return {text_width + frame, row_height * height_lines_ + frame};
+}
+
+int SelectionList::selectedRow() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (selected.size() != 1) return -1;
+    return row(selected.first());
+}
+
+void SelectionList::selectOnly(int row) {
+    clearSelection();
+    if (row < 0 || row >= count()) return;
+    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void SelectionList::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) {
+        emit userSelected();
+    }
+}
+
+void SelectionList::mouseMoveEvent(QMouseEvent* event) {
+    const QList<QListWidgetItem*> before = selectedItems();
+    QListWidget::mouseMoveEvent(event);
+    if (selectedItems() != before) emit userSelected();
+}
+
+void SelectionList::keyPressEvent(QKeyEvent* event) {
+    const QList<QListWidgetItem*> before = selectedItems();
+    QListWidget::keyPressEvent(event);
+    if (selectedItems() != before) emit userSelected();
+}
+
+}  // namespace ostrel::launcher

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace ostrel::launcher {
+
+// A single-selection list that tells apart the user's selecting from the
+// program's. QListWidget's own selection signals fire for both, and they stay
+// silent when the user clicks the row that is already selected; the launcher
+// wants exactly the user's acts, re-clicks included.
+class SelectionList final : public QListWidget {
+    Q_OBJECT
+public:
+    // `width_chars` and `height_lines` size the list in characters of its font.
+    SelectionList(int width_chars, int height_lines, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // The one selected row, or -1 when none or several are selected.
+    int selectedRow() const;
+    // Clears the selection and selects `row` (nothing when out of range),
+    // without emitting userSelected.
+    void selectOnly(int row);
+
+signals:
+    // The user pressed on a row, or moved the selection with the mouse or keys.
+    void userSelected();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int width_chars_;
+    int height_lines_;
+};
+
+}  // namespace ostrel::launcher
