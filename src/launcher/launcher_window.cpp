@@ -136,9 +136,10 @@ void LauncherWindow::createLists() {
     grid_->addWidget(new QLabel("Background"), 1, 1, Qt::AlignCenter);
     grid_->addWidget(padded(skins_listbox_, QMargins(10, 0, 5, 0)), 2, 0);
     grid_->addWidget(padded(backgrounds_listbox_, QMargins(5, 0, 10, 0)), 2, 1);
+    // The window is always exactly as large as its contents ask, so no row
+    // ever gets spare height; equal column weights keep the lists equally wide.
     grid_->setColumnStretch(0, 1);
     grid_->setColumnStretch(1, 1);
-    for (int row = 0; row < 3; ++row) grid_->setRowStretch(row, 1);
 }
 
 void LauncherWindow::createOptionsFrame() {

@@ -24,6 +24,14 @@ constexpr int BOX_HEIGHT = 80;
 constexpr int SPIN_WIDTH_CHARS = 5;
 constexpr int BUTTON_WIDTH_CHARS = 8;
 
+// A grooved 2-pixel border that starts 2 pixels from the box's left and 10
+// from its top, with the title sitting on the groove's top edge from x = 12,
+// its background hiding the groove behind the text.
+const char* const BOX_STYLE =
+    "QGroupBox { border: 2px groove palette(mid); margin: 10px 0px 0px 2px; }"
+    "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+    " left: 10px; padding: 0px 2px; background-color: palette(window); }";
+
 // The settings the dialog edits, in the order in which they are read and saved.
 const char* const SETTING_KEYS[] = {"n64_dz_en", "n64_dz",         "gc_dz_en",
                                     "gc_dz",     "gc_c_dz_en",     "gc_c_dz",
@@ -75,6 +83,7 @@ QGroupBox* SettingsDialog::createBox(const QString& title, const QString& check_
                                      const std::string& spin_key) {
     auto* box = new QGroupBox(title);
     box->setFixedSize(BOX_WIDTH, BOX_HEIGHT);
+    box->setStyleSheet(BOX_STYLE);
     auto* check = new QCheckBox;
     const bool font_size = spin_key == "menu_font_size";
     auto* spin = font_size ? new ValidatedSpinBox(10, 30, validate_font_size, SPIN_WIDTH_CHARS)
@@ -84,12 +93,17 @@ QGroupBox* SettingsDialog::createBox(const QString& title, const QString& check_
     var(check_key).check = check;
     var(spin_key).spin = spin;
 
+    // The two rows stand centred in the groove: the empty outer columns take
+    // the spare width whatever the font's size.
     auto* grid = new QGridLayout(box);
     grid->setSpacing(0);
-    grid->addWidget(new QLabel(check_caption), 1, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(check, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(new QLabel(spin_caption), 2, 0, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(spin, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setContentsMargins(2, 10, 2, 4);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(3, 1);
+    grid->addWidget(new QLabel(check_caption), 1, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(check, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(new QLabel(spin_caption), 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(spin, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
     return box;
 }
 
