@@ -1,0 +1,255 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <optional>
+
+#include "common/paths.h"
+#include "display/display_window.h"
+#include "display/right_click_menu.h"
+#include "display_fixtures.h"
+#include "link/serial_link.h"
+
+namespace ostrel::display {
+namespace {
+
+// The program runs its display phase with the launcher's application
+// object still alive; the serial library expects one.
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "display_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> application_;
+};
+[[maybe_unused]] ::testing::Environment* const qt_application =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+using fixtures::Rgb;
+
+const Rgb IMAGE{10, 20, 30};
+const Rgb GREEN{0, 255, 0};
+
+// The far end of a real pseudo-terminal: the adapter's side of the link.
+class Adapter {
+public:
+    Adapter() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        device_ = ptsname(master_);
+    }
+    ~Adapter() {
+        if (master_ >= 0) close(master_);
+    }
+    const std::string& device() const { return device_; }
+    void send(const std::string& bytes) const {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+
+private:
+    int master_ = -1;
+    std::string device_;
+};
+
+// Resource files as the program ships them, in a directory of their own.
+class Resources {
+public:
+    Resources() { common::setResourceDir(temp_.path().string()); }
+    ~Resources() { common::setResourceDir(""); }
+    void install() const {
+        fixtures::writeSolidPng(temp_.file("icon.png"), 32, 32, Rgb{200, 100, 0});
+        std::filesystem::copy_file(fixtures::MONO_FONT, temp_.file("font.ttf"));
+    }
+    std::string file(const std::string& name) const { return temp_.file(name); }
+    void write(const std::string& name, const std::string& bytes) const {
+        temp_.write(name, bytes);
+    }
+
+private:
+    ostrel::testing::TempDir temp_;
+};
+
+// A 400 x 300 NES skin with button "a" at (100, 100) and a counter for it,
+// on a pseudo-terminal, under SDL's offscreen video driver.
+class DisplayWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::writeSolidPng(files.image("bg.png"), 400, 300, IMAGE);
+        fixtures::writeSolidPng(files.image("a.png"), 20, 20, GREEN);
+        skin = files.load("nes",
+                          "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
+                          "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>\n"
+                          "<counter name=\"a\" x=\"300\" y=\"10\"/>");
+        ASSERT_FALSE(adapter.device().empty());
+        link.device_name = adapter.device();
+        link::OpenResult opened = link::openPort(link.device_name);
+        ASSERT_TRUE(opened.port) << opened.error;
+        link.ser = std::move(opened.port);
+    }
+    // Opens the window with the resources as they stand.
+    void open() {
+        ASSERT_TRUE(graphics.emplace().ok());
+        phase.emplace(link, settings, *skin, skin->backgrounds.at(0));
+        ASSERT_TRUE(openDisplayWindow(*phase));
+    }
+    void TearDown() override {
+        phase.reset();
+        graphics.reset();
+    }
+    Rgb shown(int x, int y) const { return fixtures::pixel(phase->state.gameDisplay, x, y); }
+    std::string caption() const { return SDL_GetWindowTitle(phase->window.get()); }
+    static void push(const SDL_Event& event) {
+        ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1);
+    }
+    static SDL_Event mouseDown(int x, int y, int button) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.x = x;
+        event.button.y = y;
+        event.button.button = static_cast<Uint8>(button);
+        return event;
+    }
+
+    Resources resources;
+    fixtures::SkinFiles files;
+    std::unique_ptr<skin::Skin> skin;
+    Adapter adapter;
+    link::LinkState link;
+    DisplaySettings settings;
+    std::optional<GraphicsLayer> graphics;
+    std::optional<DisplayPhase> phase;
+};
+
+TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
+    resources.install();
+    ::testing::internal::CaptureStdout();
+    open();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.device() + " (400x300)");
+    int width = 0, height = 0;
+    SDL_GetWindowSize(phase->window.get(), &width, &height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 300);
+    EXPECT_TRUE(SDL_GetWindowFlags(phase->window.get()) & SDL_WINDOW_RESIZABLE);
+    EXPECT_TRUE(phase->state.menu_font);
+    EXPECT_TRUE(phase->state.font);
+
+    skin->buttons.at(0).value = '\0';
+    runFrame(*phase);
+    EXPECT_EQ(shown(110, 110), IMAGE);
+    EXPECT_EQ(shown(399, 299), IMAGE);
+    EXPECT_FALSE(phase->closed);
+}
+
+TEST_F(DisplayWindowTest, PacketFromTheAdapterLightsItsButton) {
+    resources.install();
+    open();
+    runFrame(*phase);
+    adapter.send("\n1" + std::string(7, '\0') + "\n");
+    // The pseudo-terminal hands bytes over asynchronously: give it frames.
+    for (int frame = 0; frame < 200 && !(shown(110, 110) == GREEN); ++frame) {
+        SDL_Delay(5);
+        runFrame(*phase);
+    }
+    EXPECT_EQ(shown(110, 110), GREEN);
+    EXPECT_EQ(skin->counters.at(0).value, 1);
+}
+
+TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
+    resources.install();
+    open();
+    runFrame(*phase);
+    SDL_SetWindowSize(phase->window.get(), 800, 600);
+    runFrame(*phase);
+    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.device() + " (800x600)");
+    EXPECT_EQ(phase->state.window_width, 800);
+    EXPECT_EQ(phase->state.window_height, 600);
+    ASSERT_EQ(phase->state.gameDisplay->w, 800);
+    EXPECT_EQ(shown(799, 599), IMAGE);
+
+    SDL_SetWindowSize(phase->window.get(), 800, 300);
+    runFrame(*phase);
+    EXPECT_EQ(shown(399, 299), IMAGE);
+    EXPECT_EQ(shown(400, 0), (Rgb{255, 0, 255}));
+}
+
+TEST_F(DisplayWindowTest, QuitFinishesTheFrameWithLaterEvents) {
+    resources.install();
+    open();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    push(mouseDown(50, 50, RIGHT_BUTTON));
+    runFrame(*phase);
+    EXPECT_TRUE(phase->closed);
+    EXPECT_TRUE(phase->state.rcm_open);
+    EXPECT_FALSE(link.got_new_packet) << "the frame's draw ran";
+}
+
+TEST_F(DisplayWindowTest, RightThenLeftClickInOneFrameResetsCounters) {
+    resources.install();
+    open();
+    runFrame(*phase);
+    skin->counters.at(0).value = 5;
+    push(mouseDown(50, 50, RIGHT_BUTTON));
+    push(mouseDown(60, 60, LEFT_BUTTON));
+    runFrame(*phase);
+    EXPECT_EQ(skin->counters.at(0).value, 0);
+    EXPECT_FALSE(phase->state.rcm_open);
+}
+
+TEST_F(DisplayWindowTest, MissingResourcesWarnAndTheWindowStillOpens) {
+    resources.write("icon.png", "not a picture");
+    ::testing::internal::CaptureStdout();
+    open();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Warning - Unable to load icon: " + resources.file("icon.png") + " ("),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Warning - Unable to load font: " + resources.file("font.ttf") + " ("),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(phase->state.menu_font);
+    EXPECT_FALSE(phase->state.font);
+
+    // Text that needs the font is left out, nothing else.
+    link.show_menu = true;
+    link.menu_data = "Menu\n> item";
+    push(mouseDown(50, 50, RIGHT_BUTTON));
+    runFrame(*phase);
+    EXPECT_TRUE(phase->state.rcm_open);
+    EXPECT_EQ(shown(5, 5), (Rgb{0, 0, 0}));
+}
+
+TEST(DisplayPhaseRun, QuitEndsWithStatusZeroAndClosesThePort) {
+    Resources resources;
+    resources.install();
+    fixtures::SkinFiles files;
+    fixtures::writeSolidPng(files.image("bg.png"), 64, 48, IMAGE);
+    auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
+    Adapter adapter;
+    link::LinkState link;
+    link.device_name = adapter.device();
+    link.ser = link::openPort(link.device_name).port;
+    ASSERT_TRUE(link.ser);
+
+    // The quit request waits in SDL's queue for the first frame.
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    const DisplaySettings settings;
+    EXPECT_EQ(runDisplayPhase(link, settings, *skin, skin->backgrounds.at(0)), 0);
+    EXPECT_FALSE(link.ser);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+}  // namespace
+}  // namespace ostrel::display

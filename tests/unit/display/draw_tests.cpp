@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "display/scaling.h"
+#include "display_fixtures.h"
+
+namespace ostrel::display {
+namespace {
+
+using fixtures::Rgb;
+
+const Rgb IMAGE{10, 20, 30};
+const Rgb FILL{255, 0, 255};  // the background's colour attribute
+const Rgb MARK{1, 2, 3};
+
+TEST(ScaledSize, SmallerFactorWithFractionsDropped) {
+    struct Case {
+        int bw, bh, ww, wh, w, h;
+    };
+    const Case cases[] = {
+        {400, 300, 800, 600, 800, 600},
+        {400, 300, 800, 300, 400, 300},
+        {400, 300, 300, 300, 300, 225},
+        {400, 300, 400, 300, 400, 300},
+        {3, 3, 1, 2, 1, 1},
+        {400, 300, 1, 1000, 1, 0},
+        {400, 300, 0, 300, 0, 0},
+        {7, 3, 10, 100, 10, 4},  // 4.29 drops to 4
+        {1000, 1, 999, 999, 999, 0},
+        {0, 300, 800, 600, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SDL_Point size = scaledSize(c.bw, c.bh, c.ww, c.wh);
+        EXPECT_EQ(size.x, c.w) << c.bw << "x" << c.bh << " in " << c.ww << "x" << c.wh;
+        EXPECT_EQ(size.y, c.h) << c.bw << "x" << c.bh << " in " << c.ww << "x" << c.wh;
+    }
+}
+
+// A 400 x 300 background whose left half is IMAGE and right half white,
+// with FILL as its colour attribute.
+class DrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::writePng(files.image("bg.png"), 400, 300, [](int x, int) {
+            return x < 200 ? IMAGE : Rgb{255, 255, 255};
+        });
+        skin = files.load("nes", "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>");
+    }
+    fixtures::DrawRig rig(int width, int height) {
+        return fixtures::DrawRig(*skin, skin->backgrounds.at(0), width, height);
+    }
+
+    fixtures::SkinFiles files;
+    std::unique_ptr<skin::Skin> skin;
+};
+
+TEST_F(DrawTest, PictureScaledToTopLeftWithBackgroundColourBeyond) {
+    struct Case {
+        int ww, wh, pw, ph;  // window, then the picture's expected size
+    };
+    for (const Case c : {Case{800, 600, 800, 600}, Case{800, 300, 400, 300},
+                         Case{300, 300, 300, 225}, Case{400, 300, 400, 300}}) {
+        SCOPED_TRACE(std::to_string(c.ww) + "x" + std::to_string(c.wh));
+        fixtures::DrawRig r = rig(c.ww, c.wh);
+        r.drawPacket();
+        SDL_Surface* w = r.window.get();
+        EXPECT_EQ(fixtures::pixel(w, 0, 0), IMAGE);
+        EXPECT_EQ(fixtures::pixel(w, c.pw / 4, c.ph - 1), IMAGE);
+        EXPECT_EQ(fixtures::pixel(w, c.pw - 1, 0), (Rgb{255, 255, 255}));
+        if (c.pw < c.ww) {
+            EXPECT_EQ(fixtures::pixel(w, c.pw, 0), FILL);
+        }
+        if (c.ph < c.wh) {
+            EXPECT_EQ(fixtures::pixel(w, 0, c.ph), FILL);
+        }
+        const bool uncovered = c.pw < c.ww || c.ph < c.wh;
+        const Rgb corner = uncovered ? FILL : Rgb{255, 255, 255};
+        EXPECT_EQ(fixtures::pixel(w, c.ww - 1, c.wh - 1), corner);
+        EXPECT_EQ(r.state.display->w, c.pw);
+        EXPECT_EQ(r.state.display->h, c.ph);
+    }
+}
+
+TEST_F(DrawTest, EnlargedPictureIsSmoothed) {
+    fixtures::DrawRig r = rig(800, 600);
+    r.drawPacket();
+    // Where the halves meet, filtering blends the two colours.
+    const Rgb seam = fixtures::pixel(r.window.get(), 399, 10);
+    EXPECT_FALSE(seam == IMAGE);
+    EXPECT_FALSE(seam == (Rgb{255, 255, 255}));
+}
+
+TEST_F(DrawTest, IdleDrawLeavesWindowUntouchedAndClearsFlag) {
+    fixtures::DrawRig r = rig(400, 300);
+    r.drawPacket();
+    fixtures::fill(r.window.get(), MARK);
+    r.draw();
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), MARK);
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 399, 299), MARK);
+    EXPECT_FALSE(r.link.got_new_packet);
+}
+
+TEST_F(DrawTest, ForcedDrawRepaintsFromTheLastFrameWithoutComposing) {
+    fixtures::DrawRig r = rig(400, 300);
+    r.drawPacket();
+    SDL_Surface* frame = r.state.display.get();
+    fixtures::fill(r.window.get(), MARK);
+    r.draw(1);
+    EXPECT_EQ(r.state.display.get(), frame) << "same size: the frame is kept, not stretched";
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), IMAGE);
+}
+
+TEST_F(DrawTest, ResizeWithoutPacketsRescalesTheLastPicture) {
+    fixtures::DrawRig r = rig(400, 300);
+    r.drawPacket();
+    common::SurfacePtr bigger = fixtures::makeSurface(800, 600);
+    r.state.gameDisplay = bigger.get();
+    r.state.window_width = 800;
+    r.state.window_height = 600;
+    r.draw(1);
+    EXPECT_EQ(fixtures::pixel(bigger.get(), 0, 0), IMAGE);
+    EXPECT_EQ(fixtures::pixel(bigger.get(), 799, 599), (Rgb{255, 255, 255}));
+    EXPECT_EQ(r.state.display->w, 800);
+}
+
+TEST_F(DrawTest, ZeroSizedPictureShowsColourUntilTheNextPacket) {
+    fixtures::DrawRig r = rig(400, 300);
+    r.state.window_width = 1;  // 1 x 0.75: no row left
+    r.state.window_height = 1;
+    r.drawPacket();
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), FILL);
+
+    r.state.window_width = 400;  // room again, but no packet yet
+    r.state.window_height = 300;
+    r.draw(1);
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), FILL);
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 399, 299), FILL);
+
+    r.drawPacket();
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), IMAGE);
+}
+
+TEST_F(DrawTest, DrawWithoutWindowSurfaceDoesNothingButClearTheFlag) {
+    fixtures::DrawRig r = rig(400, 300);
+    r.state.gameDisplay = nullptr;
+    r.link.show_menu = true;
+    r.state.rcm_open = true;
+    r.drawPacket();
+    EXPECT_FALSE(r.link.got_new_packet);
+}
+
+TEST_F(DrawTest, PressedButtonAppearsScaledAfterAPacket) {
+    fixtures::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
+    skin = files.load("nes",
+                      "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
+                      "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>");
+    fixtures::DrawRig r = rig(800, 600);
+    r.drawPacket();
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 220, 220), IMAGE);
+    skin->parsePacket(std::string("1") + std::string(7, '\0'));
+    r.drawPacket();
+    EXPECT_EQ(fixtures::pixel(r.window.get(), 220, 220), (Rgb{0, 255, 0}));
+}
+
+}  // namespace
+}  // namespace ostrel::display
