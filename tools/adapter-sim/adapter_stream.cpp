@@ -8,11 +8,12 @@ namespace ostrel::adapter_sim {
 
 std::string AdapterStream::due(double seconds) {
     if (plan_.mode == StreamPlan::Mode::play) return playDue(seconds);
-    if (seconds < next_poll_) return {};
-    const double interval = 1.0 / plan_.poll_hz;
-    const double poll_time = next_poll_;
-    next_poll_ += interval;
-    if (next_poll_ <= seconds) next_poll_ = std::floor(seconds / interval + 1) * interval;
+    // Polls are numbered, not accumulated, so that poll k falls exactly at
+    // k / poll_hz and phase boundaries land where they are asked for.
+    const auto latest = static_cast<long>(std::floor(seconds * plan_.poll_hz));
+    if (seconds < 0 || latest < next_poll_index_) return {};
+    next_poll_index_ = latest + 1;
+    const double poll_time = static_cast<double>(latest) / plan_.poll_hz;
 
     switch (plan_.mode) {
         case StreamPlan::Mode::demo:
@@ -55,18 +56,18 @@ std::string AdapterStream::cyclePoll(double seconds) {
 
 std::string AdapterStream::playDue(double seconds) {
     std::string out;
-    while (next_poll_ <= seconds) {
+    while (next_step_time_ <= seconds) {
         if (next_step_ >= plan_.script.size()) {
             if (!plan_.loop || plan_.script.empty()) return out;
             next_step_ = 0;
         }
         const PlayStep& step = plan_.script[next_step_++];
         if (step.kind == PlayStep::Kind::wait) {
-            next_poll_ += step.wait_ms / 1000.0;
+            next_step_time_ += step.wait_ms / 1000.0;
             continue;
         }
         out += step.bits + '\n';
-        next_poll_ += 1.0 / plan_.poll_hz;
+        next_step_time_ += 1.0 / plan_.poll_hz;
     }
     return out;
 }

@@ -22,8 +22,8 @@ struct StreamPlan {
     Mode mode = Mode::demo;
     Console console = Console::gamecube;
     double poll_hz = DEFAULT_POLL_HZ;
-    std::vector<PlayStep> script;  // play: the steps, in order
-    bool loop = false;             // play: start again after the last step
+    std::vector<PlayStep> script{};  // play: the steps, in order
+    bool loop = false;               // play: start again after the last step
     std::size_t menu_items = 5;
     double menu_cycle_seconds = 5.0;  // menu_cycle: length of each phase
 };
@@ -47,7 +47,8 @@ private:
     std::string playDue(double seconds);
 
     StreamPlan plan_;
-    double next_poll_ = 0;
+    long next_poll_index_ = 0;
+    double next_step_time_ = 0;
     std::size_t next_step_ = 0;
     long last_menu_step_ = -1;
     bool in_menu_ = false;

@@ -25,8 +25,8 @@ const std::vector<std::string_view>& buttonNames(Console console);
 // One poll of the controller. Axes are -128..127 with 0 at the centre and
 // positive up and right; triggers 0..255. Consoles ignore what they lack.
 struct ControllerState {
-    std::vector<std::string> pressed;  // control names of the held buttons
-    int stick_x = 0;                   // N64 stick, GameCube main stick
+    std::vector<std::string> pressed{};  // control names of the held buttons
+    int stick_x = 0;                     // N64 stick, GameCube main stick
     int stick_y = 0;
     int cstick_x = 0;  // GameCube C stick
     int cstick_y = 0;

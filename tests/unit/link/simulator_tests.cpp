@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "link/serial_link.h"
+#include "link_fixtures.h"
+#include "menu_screens.h"
+
+// The adapter simulator program feeding the link through a real
+// pseudo-terminal, read frame by frame as the display loop reads it.
+namespace ostrel::link {
+namespace {
+
+using adapter_sim::Console;
+using namespace fixtures;
+using namespace std::chrono_literals;
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+// What the frames saw of the controller.
+struct Observed {
+    int packets = 0;
+    std::set<std::vector<std::string>> pressed_sets;
+    std::vector<std::pair<int, int>> main_stick;
+    std::set<int> trig_l;
+    int reconnections = 0;
+    std::set<bool> show_menu;
+    std::vector<std::string> drawn_screens;
+};
+
+class SimulatedAdapter : public ::testing::Test {
+protected:
+    void SetUp() override { link.device_name = dir.path() + "/adapter"; }
+
+    void useSkin(Console console) {
+        skin = writeSkin(dir.path(), console);
+        ASSERT_TRUE(skin->success);
+    }
+
+    void openLink() {
+        ASSERT_TRUE(waitForLink(link.device_name));
+        OpenResult opened = openPort(link.device_name);
+        ASSERT_TRUE(opened.port) << opened.error;
+        link.ser = std::move(opened.port);
+    }
+
+    // One display frame's worth of link work, then a look at the skin.
+    void frame() {
+        const bool was_open = static_cast<bool>(link.ser);
+        readData(link, LinkSettings{}, *skin,
+                 [this] { seen.drawn_screens.push_back(link.menu_data); });
+        if (!was_open && link.ser) ++seen.reconnections;
+        seen.show_menu.insert(link.show_menu);
+        if (!link.got_new_packet) return;
+        link.got_new_packet = false;
+        ++seen.packets;
+        seen.pressed_sets.insert(pressedButtons(*skin));
+        if (!skin->sticks.empty()) {
+            seen.main_stick.emplace_back(skin->sticks[0].xvalue, skin->sticks[0].yvalue);
+        }
+        if (!skin->analogs.empty()) seen.trig_l.insert(skin->analogs[0].value);
+    }
+
+    // Frames at about 60 a second for `length`.
+    void frames(std::chrono::milliseconds length) {
+        const auto end = Clock::now() + length;
+        while (Clock::now() < end) {
+            frame();
+            std::this_thread::sleep_for(16ms);
+        }
+    }
+
+    TempDir dir;
+    std::unique_ptr<skin::Skin> skin;
+    LinkState link;
+    Observed seen;
+};
+
+TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
+    useSkin(Console::gamecube);
+    SimulatorProcess simulator({"--link", link.device_name, "--console", "gamecube"});
+    openLink();
+    frames(1200ms);
+    EXPECT_GT(seen.packets, 20);
+    EXPECT_GE(seen.pressed_sets.size(), 3u);
+    for (const auto& pressed : seen.pressed_sets) EXPECT_EQ(pressed.size(), 1u);
+    std::set<int> quadrants;
+    for (const auto& [x, y] : seen.main_stick) {
+        EXPECT_NEAR(std::hypot(x, y), adapter_sim::STICK_RADIUS, 2.0) << x << "," << y;
+        quadrants.insert((x >= 0 ? 0 : 1) + (y >= 0 ? 0 : 2));
+    }
+    EXPECT_GE(quadrants.size(), 2u);
+    EXPECT_GE(seen.trig_l.size(), 10u);
+
+    CaptureStdout();
+    simulator.signal(SIGUSR1);
+    ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return !link.ser; }));
+    frames(200ms);
+    EXPECT_FALSE(link.ser);
+    const int packets_before = seen.packets;
+    simulator.signal(SIGUSR2);
+    ASSERT_TRUE(pollUntil([this] { frame(); }, [&] { return seen.packets > packets_before + 10; }));
+    const std::string printed = GetCapturedStdout();
+    EXPECT_EQ(seen.reconnections, 1);
+    std::istringstream lines(printed);
+    int error_lines = 0;
+    for (std::string line; std::getline(lines, line); ++error_lines) {
+        EXPECT_EQ(line, "No such file or directory");
+    }
+    EXPECT_GE(error_lines, 5);
+
+    EXPECT_EQ(simulator.stop(), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link.device_name)));
+}
+
+TEST_F(SimulatedAdapter, ComesBackAfterEveryScheduledUnplug) {
+    useSkin(Console::n64);
+    SimulatorProcess simulator({"--link", link.device_name, "--console", "n64", "--unplug-every",
+                                "0.4", "--unplug-for", "0.2"});
+    openLink();
+    CaptureStdout();
+    ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return seen.reconnections >= 2; }));
+    GetCapturedStdout();
+    const int packets_before = seen.packets;
+    frames(200ms);
+    EXPECT_GT(seen.packets, packets_before);
+}
+
+TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
+    useSkin(Console::gamecube);
+    SimulatorProcess simulator({"--link", link.device_name, "--menu", "--menu-items", "3"});
+    openLink();
+    frames(1300ms);
+    EXPECT_TRUE(link.show_menu);
+    EXPECT_EQ(seen.packets, 0);
+    std::set<std::string> whole_screens;
+    for (const std::string& screen : seen.drawn_screens) {
+        for (std::size_t cursor = 0; cursor < 3; ++cursor) {
+            const std::string sent = adapter_sim::menuScreen(cursor, 3);
+            if (screen == sent.substr(adapter_sim::SCREEN_START.size()))
+                whole_screens.insert(screen);
+        }
+    }
+    EXPECT_GE(whole_screens.size(), 1u);
+    EXPECT_TRUE(link.menu_data.starts_with("Simulated adapter setup\r\n")) << link.menu_data;
+}
+
+TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
+    useSkin(Console::snes);
+    SimulatorProcess simulator(
+        {"--link", link.device_name, "--console", "snes", "--menu-cycle", "0.3"});
+    openLink();
+    frames(1300ms);
+    EXPECT_EQ(seen.show_menu, (std::set<bool>{false, true}));
+    EXPECT_GT(seen.packets, 10);
+}
+
+TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {
+    useSkin(Console::nes);
+    const std::string script = dir.path() + "/script.txt";
+    std::ofstream(script) << "# a, then start, then nothing\nwait 300\n"
+                          << "10000000\n10000000\n10000000\nwait 200\n"
+                          << "00010000\n00010000\n00010000\nwait 200\n00000000\n00000000\n";
+    SimulatorProcess simulator({"--link", link.device_name, "--play", script});
+    openLink();
+    std::vector<std::vector<std::string>> order;
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            frame();
+            const auto pressed = pressedButtons(*skin);
+            if (seen.packets > 0 && (order.empty() || order.back() != pressed))
+                order.push_back(pressed);
+        },
+        [&] { return order.size() == 3; }, 3000ms));
+    EXPECT_EQ(order, (std::vector<std::vector<std::string>>{{"a"}, {"start"}, {}}));
+}
+
+TEST(AdapterSimulatorProgram, RefusesToReplaceARegularFile) {
+    TempDir dir;
+    const std::string path = dir.path() + "/adapter";
+    std::ofstream(path) << "precious";
+    SimulatorProcess simulator({"--link", path, "--duration", "5"});
+    EXPECT_EQ(simulator.waitForExit(3000ms), 1);
+    EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+}  // namespace
+}  // namespace ostrel::link
