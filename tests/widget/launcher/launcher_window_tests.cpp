@@ -1,0 +1,341 @@
+#include <QMenuBar>
+#include <QSerialPort>
+#include <filesystem>
+
+#include "launcher_test_support.h"
+
+namespace ostrel::launcher_tests {
+namespace {
+
+const SkinSpec NES_A{"a", "Pad", "nes", {{"Dark", "dark.png"}, {"Light", "light.png"}}};
+const SkinSpec NES_B{"b", "Pad", "nes", {{"Dark", "dark.png"}, {"Light", "light.png"}}};
+const SkinSpec GAMECUBE{"cube", "Cube", "gamecube", {{"Plain", "plain.png"}}, true};
+
+TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
+    build();
+    EXPECT_EQ(window_->windowTitle(), "Ostrel - V1.6.1");
+    const QList<QAction*> menus = window_->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), "Settings");
+    EXPECT_EQ(menus[0]->menu()->actions().at(0)->text(), "Edit Settings");
+    EXPECT_EQ(menus[1]->text(), "Help");
+    EXPECT_EQ(menus[1]->menu()->actions().at(0)->text(), "About");
+    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
+    EXPECT_EQ(goButton()->text(), "Go");
+    QStringList types;
+    for (int i = 0; i < typesMenu()->count(); ++i) types << typesMenu()->itemText(i);
+    EXPECT_EQ(types, QStringList({"NES", "SNES", "N64", "GameCube"}));
+}
+
+TEST_F(LauncherTest, StartsOnNesWithFirstSkinAndBackgroundButNoPort) {
+    writeSkin(NES_A);
+    writeSkin(GAMECUBE);
+    build({"/dev/ostrel-test-port"});
+    EXPECT_EQ(typesMenu()->currentText(), "NES");
+    EXPECT_EQ(skinsList()->count(), 1);
+    EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Pad"});
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Dark"});
+    EXPECT_EQ(pathLabel()->text(), "a");
+    EXPECT_EQ(portsMenu()->currentText(), "");
+    EXPECT_FALSE(goButton()->isEnabled());
+}
+
+// Same-name skins in two folders: the folder tells them apart, and when only
+// the folder changed the name finds the first row of that name.
+TEST_F(LauncherTest, RestoresSkinInThreePasses) {
+    writeSkin(NES_A);
+    writeSkin(NES_B);
+    writeSkin({"c", "Other", "nes", {{"Dark", "dark.png"}}});
+    struct Case {
+        std::string saved;
+        std::string expected_dir;  // "first Pad": the first row named Pad
+    };
+    const std::vector<Case> cases = {
+        {"skin=Pad\nskin_dir=b\n", "b"},
+        {"skin=Pad\nskin_dir=a\n", "a"},
+        {"skin=Other\nskin_dir=b\n", "b"},  // folder pass
+        {"skin_dir=c\n", "c"},
+        {"skin=Pad\nskin_dir=gone\n", "first Pad"},  // name pass
+        {"skin=Other\n", "c"},
+        {"skin=Nobody\nskin_dir=gone\n", "first row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        writeConfig("type=NES\n" + c.saved);
+        build();
+        std::string expected = c.expected_dir;
+        for (const auto& skin : handover_.skins) {
+            if (expected == "first row" || (expected == "first Pad" && skin->name == "Pad")) {
+                expected = skin->rel_dir;
+                break;
+            }
+        }
+        ASSERT_NE(window_->getSelectedSkin(), nullptr);
+        EXPECT_EQ(window_->getSelectedSkin()->rel_dir, expected);
+        EXPECT_EQ(pathLabel()->text().toStdString(), expected);
+        EXPECT_EQ(skinsList()->selectedItems().size(), 1);
+    }
+}
+
+// A background renamed in its skin is found by its image; one with a new
+// image by its name; the image pass runs before the name pass.
+TEST_F(LauncherTest, RestoresBackgroundInThreePasses) {
+    writeSkin({"pad",
+               "Pad",
+               "snes",
+               {{"Dark", "dark.png"}, {"Light", "light.png"}, {"Night", "sub\\night.png"}}});
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"background=Light\nbackground_image=light.png\n", "Light"},
+        {"background=Renamed\nbackground_image=light.png\n", "Light"},
+        {"background=Light\nbackground_image=new.png\n", "Light"},
+        {"background=Dark\nbackground_image=light.png\n", "Light"},
+        {"background_image=sub/night.png\n", "Night"},
+        {"background=Gone\nbackground_image=gone.png\n", "Dark"},
+        {"background=light\n", "Dark"},  // case counts
+    };
+    for (const auto& [saved, expected] : cases) {
+        SCOPED_TRACE(saved);
+        writeConfig("type=SNES\nskin=Pad\n" + saved);
+        build();
+        EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{expected});
+        ASSERT_NE(window_->getSelectedBackground(), nullptr);
+        EXPECT_EQ(window_->getSelectedBackground()->name, expected);
+    }
+}
+
+TEST_F(LauncherTest, RestoresTypeInAnyCaseAndFallsBackToNes) {
+    writeSkin(GAMECUBE);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type=gamecube\n", "GameCube"},
+        {"type=GAMECUBE\n", "GameCube"},
+        {"type=N64\n", "N64"},
+        {"type=Dreamcast\n", "NES"},
+        {"", "NES"},
+    };
+    for (const auto& [saved, expected] : cases) {
+        SCOPED_TRACE(saved);
+        writeConfig(saved);
+        build();
+        EXPECT_EQ(typesMenu()->currentText().toStdString(), expected);
+    }
+    EXPECT_EQ(skinsList()->count(), 0);
+}
+
+TEST_F(LauncherTest, RestoresSavedPortOnlyWhenListed) {
+    writeSkin(NES_A);
+    writeConfig("port=/dev/ostrel-b\n");
+    build({"/dev/ostrel-a", "/dev/ostrel-b"});
+    EXPECT_EQ(portsMenu()->currentText(), "/dev/ostrel-b");
+    EXPECT_TRUE(goButton()->isEnabled());
+
+    writeConfig("port=/dev/ostrel-gone\n");
+    build({"/dev/ostrel-a"});
+    EXPECT_EQ(portsMenu()->currentText(), "");
+    EXPECT_FALSE(goButton()->isEnabled());
+}
+
+TEST_F(LauncherTest, GoNeedsPortSkinAndBackground) {
+    writeSkin(NES_A);
+    writeSkin({"empty", "Empty", "snes", {}});
+    writeConfig("port=/dev/ostrel-a\n");
+    build({"/dev/ostrel-a"});
+    EXPECT_TRUE(goButton()->isEnabled());
+
+    typeInto(portsMenu(), "");
+    EXPECT_FALSE(goButton()->isEnabled());
+    typeInto(portsMenu(), "/dev/ostrel-a");
+    EXPECT_TRUE(goButton()->isEnabled());
+
+    typeInto(typesMenu(), "SNES");  // a skin without backgrounds
+    EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Empty"});
+    EXPECT_EQ(backgroundsList()->count(), 0);
+    EXPECT_FALSE(goButton()->isEnabled());
+
+    typeInto(typesMenu(), "N64");  // no skin of the type
+    EXPECT_EQ(skinsList()->count(), 0);
+    EXPECT_EQ(pathLabel()->text(), "");
+    EXPECT_FALSE(showCounters()->isEnabled());
+    EXPECT_FALSE(goButton()->isEnabled());
+}
+
+TEST_F(LauncherTest, TypedControllerTypeListsItsSkinsInAnyCase) {
+    writeSkin(NES_A);
+    writeSkin(GAMECUBE);
+    build();
+    typeInto(typesMenu(), "gamecube");
+    EXPECT_EQ(typesMenu()->currentText(), "gamecube");  // kept as typed, not completed
+    EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Cube"});
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Plain"});
+    EXPECT_EQ(typesMenu()->count(), 4);  // typing adds no entry
+}
+
+// Clicking a skin refills the backgrounds, also when it is the selected one;
+// the program's own changes do not count as the user's.
+TEST_F(LauncherTest, UserSelectionRunsTheHandlers) {
+    writeSkin(NES_A);
+    writeSkin({"z", "Zed", "nes", {{"Blue", "blue.png"}}});
+    build();
+    const int zed_row = skinsList()->row(skinsList()->findItems("Zed", Qt::MatchExactly).first());
+    const int pad_row = 1 - zed_row;
+
+    clickRow(skinsList(), zed_row);
+    EXPECT_EQ(pathLabel()->text(), "z");
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Blue"});
+
+    clickRow(skinsList(), pad_row);
+    clickRow(backgroundsList(), 1);
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Light"});
+    EXPECT_EQ(window_->getSelectedBackground()->name, "Light");
+    clickRow(skinsList(), pad_row);  // the same skin again
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Dark"});
+
+    // The keyboard moves the selection as a user act too.
+    skinsList()->setFocus();
+    QTest::keyClick(skinsList(), pad_row == 0 ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(pathLabel()->text(), "z");
+
+    // Selecting in the other list keeps this list's selection.
+    clickRow(backgroundsList(), 0);
+    EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Zed"});
+}
+
+TEST_F(LauncherTest, ShowCountersFollowsSettingAndSkin) {
+    writeSkin(NES_A);
+    writeSkin(GAMECUBE);
+    writeConfig("show_counters=0\ntype=GameCube\n");
+    build();
+    EXPECT_FALSE(showCounters()->isChecked());
+    EXPECT_TRUE(showCounters()->isEnabled());  // the skin has a counter
+    typeInto(typesMenu(), "NES");
+    EXPECT_FALSE(showCounters()->isEnabled());
+
+    writeConfig("");
+    build();
+    EXPECT_TRUE(showCounters()->isChecked());  // the default is 1
+}
+
+TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {
+    common::setDebugEnabled(true);
+    writeSkin(NES_A);
+    {
+        CoutCapture output;
+        build({"/dev/ostrel-a"});
+        EXPECT_NE(output.text().find("Detected device: /dev/ostrel-a\n"), std::string::npos);
+    }
+    {
+        CoutCapture output;
+        window_->refreshPorts();
+        EXPECT_EQ(output.text(), "");  // the same ports: no lines
+    }
+    typeInto(portsMenu(), "/dev/ostrel-a");
+    window_->refreshPorts();
+    EXPECT_EQ(portsMenu()->currentText(), "/dev/ostrel-a");  // still listed: kept
+    EXPECT_TRUE(goButton()->isEnabled());
+
+    typeInto(portsMenu(), "/dev/typed-by-hand");
+    EXPECT_TRUE(goButton()->isEnabled());
+    window_->refreshPorts();
+    EXPECT_EQ(portsMenu()->currentText(), "");
+    EXPECT_FALSE(goButton()->isEnabled());
+}
+
+// Every Go that cannot go through is reported and leaves the launcher as it
+// was: open, nothing handed over, nothing saved.
+TEST_F(LauncherTest, FailedGoLeavesLauncherOpen) {
+    writeSkin(NES_A);
+    writeConfig("port=/nonexistent/ostrel-port\n");
+    build({"/nonexistent/ostrel-port"});
+    ASSERT_TRUE(goButton()->isEnabled());
+    const std::string before = configText();
+    {
+        CoutCapture output;
+        window_->goClicked();
+        EXPECT_FALSE(output.text().empty());
+        EXPECT_EQ(output.text().find("ERROR: No such device"), std::string::npos);
+    }
+    {
+        CoutCapture output;
+        typeInto(portsMenu(), "/dev/typed-by-hand");
+        QTest::mouseClick(goButton(), Qt::LeftButton);
+        EXPECT_EQ(output.text(), "ERROR: No such device: /dev/typed-by-hand\n");
+    }
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(handover_.ser, nullptr);
+    EXPECT_EQ(handover_.current_skin, nullptr);
+    EXPECT_EQ(handover_.current_background, nullptr);
+    EXPECT_EQ(configText(), before);
+}
+
+TEST_F(LauncherTest, GoThatCannotSaveDropsTheOpenedPort) {
+    PseudoTerminal pty;
+    writeSkin(NES_A);
+    useUnwritableConfig();
+    build({pty.path()});
+    portsMenu()->setEditText(QString::fromStdString(pty.path()));
+    CoutCapture output;
+    window_->goClicked();
+    EXPECT_EQ(output.text().rfind("ERROR: Could not save settings: ", 0), 0u) << output.text();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(handover_.ser, nullptr);
+    EXPECT_EQ(handover_.current_skin, nullptr);
+    EXPECT_EQ(handover_.current_background, nullptr);
+}
+
+TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
+    PseudoTerminal pty;
+    writeSkin(NES_A);
+    writeSkin(GAMECUBE);
+    writeConfig("show_counters=0\n");
+    build({pty.path()});
+    typeInto(typesMenu(), "gamecube");
+    typeInto(portsMenu(), QString::fromStdString(pty.path()));
+    typeInto(typesMenu(), "NES");  // a skin without counters: the box is disabled
+    clickRow(backgroundsList(), 1);
+    ASSERT_FALSE(showCounters()->isEnabled());
+
+    CoutCapture output;
+    QTest::mouseClick(goButton(), Qt::LeftButton);
+    EXPECT_EQ(output.text(), "");
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_NE(handover_.ser, nullptr);
+    EXPECT_TRUE(handover_.ser->isOpen());
+    EXPECT_EQ(handover_.ser->baudRate(), 115200);
+    EXPECT_EQ(handover_.device_name, pty.path());
+    ASSERT_EQ(handover_.skins.size(), 2u);
+    EXPECT_EQ(handover_.current_skin->name, "Pad");
+    EXPECT_EQ(handover_.current_background, &handover_.current_skin->backgrounds[1]);
+    EXPECT_EQ(handover_.show_counters, 0);
+    EXPECT_EQ(configText(),
+              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
+              "show_menu=1\nmenu_font_size=16\nshow_counters=0\n"
+              "type=NES\nport=" +
+                  pty.path() +
+                  "\nskin=Pad\nskin_dir=a\nbackground=Light\nbackground_image=light.png\n");
+}
+
+TEST_F(LauncherTest, GoOptionPressesGoOnceTheSelectionIsRestored) {
+    PseudoTerminal pty;
+    writeSkin(GAMECUBE);
+    writeConfig("type=GameCube\nport=" + pty.path() + "\n");
+    build({pty.path()}, true);
+    EXPECT_TRUE(window_->isVisible());  // Go waits for the event loop
+    QTest::qWait(50);
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_NE(handover_.current_skin, nullptr);
+    EXPECT_EQ(handover_.current_skin->name, "Cube");
+    EXPECT_NE(configText().find("type=GameCube\n"), std::string::npos);
+}
+
+TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
+    writeSkin(GAMECUBE);
+    writeConfig("type=GameCube\nport=/nonexistent/ostrel-port\n");
+    CoutCapture output;
+    build({"/nonexistent/ostrel-port"}, true);
+    QTest::qWait(50);
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(output.text().empty());
+    EXPECT_EQ(handover_.current_skin, nullptr);
+}
+
+}  // namespace
+}  // namespace ostrel::launcher_tests

@@ -1,0 +1,234 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSpinBox>
+#include <filesystem>
+
+#include "launcher/about_box.h"
+#include "launcher/settings_dialog.h"
+#include "launcher/settings_validators.h"
+#include "launcher_test_support.h"
+
+namespace ostrel::launcher_tests {
+namespace {
+
+using launcher::SettingsDialog;
+
+TEST(SettingsValidators, AcceptOnlyDigitsWithinRange) {
+    struct Case {
+        const char* text;
+        bool deadzone;
+        bool font_size;
+    };
+    const Case cases[] = {
+        {"0", true, false},    {"8", true, false},
+        {"08", true, false},   {"255", true, false},
+        {"0255", true, false}, {"256", false, false},
+        {"10", true, true},    {"16", true, true},
+        {"30", true, true},    {"010", true, true},
+        {"31", true, false},   {"9", true, false},
+        {"1", true, false},    {"", false, false},
+        {"-1", false, false},  {"+5", false, false},
+        {" 5", false, false},  {"5 ", false, false},
+        {"1.5", false, false}, {"1,5", false, false},
+        {"1e2", false, false}, {"99999999999999999999", false, false},
+        {"٣", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(launcher::validate_0_255(c.text), c.deadzone);
+        EXPECT_EQ(launcher::validate_font_size(c.text), c.font_size);
+    }
+}
+
+class SettingsDialogTest : public LauncherTest {
+protected:
+    SettingsDialog& open() {
+        build();
+        dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
+        return *dialog_;
+    }
+    QSpinBox* spin(const char* key) const { return dialog_->findChild<QSpinBox*>(key); }
+    QCheckBox* check(const char* key) const { return dialog_->findChild<QCheckBox*>(key); }
+    QLineEdit* edit(const char* key) const { return spin(key)->findChild<QLineEdit*>(); }
+
+    QPointer<SettingsDialog> dialog_;
+};
+
+TEST_F(SettingsDialogTest, OpensModalWithFourBoxesAndStoredValues) {
+    writeConfig("n64_dz_en=1\nn64_dz=20\ngc_dz=0\nmenu_font_size=24\nshow_menu=0\n");
+    open();
+    EXPECT_EQ(dialog_->windowTitle(), "Ostrel Settings");
+    EXPECT_EQ(dialog_->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog_->minimumSize(), dialog_->maximumSize());
+    QStringList titles;
+    for (const QGroupBox* box : dialog_->findChildren<QGroupBox*>()) {
+        titles << box->title();
+        EXPECT_EQ(box->size(), QSize(200, 80));
+    }
+    EXPECT_EQ(titles, QStringList({"N64 Stick Deadzone", "GameCube Stick Deadzone",
+                                   "GameCube C-Stick Deadzone", "Adapter Menu"}));
+    EXPECT_TRUE(check("n64_dz_en")->isChecked());
+    EXPECT_EQ(spin("n64_dz")->text(), "20");
+    EXPECT_EQ(spin("gc_dz")->text(), "0");
+    EXPECT_EQ(spin("gc_c_dz")->text(), "10");
+    EXPECT_FALSE(check("show_menu")->isChecked());
+    EXPECT_EQ(spin("menu_font_size")->text(), "24");
+}
+
+// Stored numbers outside a spin box's range show clamped to the range, and
+// an on/off value other than 1 shows off.
+TEST_F(SettingsDialogTest, OutOfRangeStoredValuesShowClamped) {
+    writeConfig("n64_dz=300\ngc_dz=-4\nmenu_font_size=5\ngc_dz_en=2\n");
+    open();
+    EXPECT_EQ(spin("n64_dz")->text(), "255");
+    EXPECT_EQ(spin("gc_dz")->text(), "0");
+    EXPECT_EQ(spin("menu_font_size")->text(), "10");
+    EXPECT_FALSE(check("gc_dz_en")->isChecked());
+}
+
+TEST_F(SettingsDialogTest, RefusesEditsThatBreakTheRule) {
+    open();
+    QLineEdit* deadzone = edit("n64_dz");  // "8"
+    QTest::keyClick(deadzone, Qt::Key_End);
+    QTest::keyClick(deadzone, Qt::Key_Backspace);
+    EXPECT_EQ(deadzone->text(), "8");  // never empty
+    for (const char* typed : {"-", "+", " ", ".", "a"}) {
+        QTest::keyClicks(deadzone, typed);
+        EXPECT_EQ(deadzone->text(), "8") << typed;
+    }
+    QApplication::clipboard()->setText("1.5");
+    deadzone->paste();
+    EXPECT_EQ(deadzone->text(), "8");
+    QTest::keyClicks(deadzone, "9");
+    EXPECT_EQ(deadzone->text(), "89");
+    QTest::keyClicks(deadzone, "9");
+    EXPECT_EQ(deadzone->text(), "89");  // 899 is above 255
+
+    QLineEdit* font_size = edit("menu_font_size");  // "16"
+    QTest::keyClick(font_size, Qt::Key_End);
+    QTest::keyClick(font_size, Qt::Key_Backspace);
+    EXPECT_EQ(font_size->text(), "16");
+    QTest::keyClick(font_size, Qt::Key_Home);
+    QTest::keyClick(font_size, Qt::Key_Delete);
+    EXPECT_EQ(font_size->text(), "16");
+    font_size->selectAll();
+    QTest::keyClicks(font_size, "2");
+    EXPECT_EQ(font_size->text(), "16");
+    // One digit at a time reaches a new size: 16 -> 26 -> 20.
+    QTest::keyClick(font_size, Qt::Key_Home);
+    QTest::keyClick(font_size, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClicks(font_size, "2");
+    EXPECT_EQ(font_size->text(), "26");
+    QTest::keyClick(font_size, Qt::Key_End);
+    QTest::keyClick(font_size, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(font_size, "0");
+    EXPECT_EQ(font_size->text(), "20");
+    EXPECT_EQ(spin("menu_font_size")->value(), 20);
+}
+
+TEST_F(SettingsDialogTest, ArrowsStopAtTheRangeEnds) {
+    writeConfig("n64_dz=254\ngc_dz=1\nmenu_font_size=29\ngc_c_dz=0\n");
+    open();
+    const std::vector<std::tuple<const char*, Qt::Key, QString>> cases = {
+        {"n64_dz", Qt::Key_Up, "255"},
+        {"gc_dz", Qt::Key_Down, "0"},
+        {"menu_font_size", Qt::Key_Up, "30"},
+        {"gc_c_dz", Qt::Key_Down, "0"},
+    };
+    for (const auto& [key, arrow, end] : cases) {
+        for (int i = 0; i < 3; ++i) QTest::keyClick(spin(key), arrow);
+        EXPECT_EQ(spin(key)->text(), end) << key;
+    }
+    spin("menu_font_size")->setValue(11);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(spin("menu_font_size"), Qt::Key_Down);
+    EXPECT_EQ(spin("menu_font_size")->text(), "10");
+}
+
+TEST_F(SettingsDialogTest, SaveWritesTheNineKeysAndCloses) {
+    writeConfig("port=/dev/somewhere\nshow_counters=0\n");
+    open();
+    check("gc_c_dz_en")->setChecked(true);
+    check("show_menu")->setChecked(false);
+    QLineEdit* deadzone = edit("n64_dz");
+    QTest::keyClick(deadzone, Qt::Key_Home);
+    QTest::keyClicks(deadzone, "0");  // "08" is accepted
+    EXPECT_EQ(deadzone->text(), "08");
+    EXPECT_EQ(spin("n64_dz")->value(), 8);
+    QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
+
+    dialog_->saveSettings();
+    QTest::qWait(10);
+    EXPECT_TRUE(dialog_.isNull());
+    // n64_dz is written as "08"; each of the later saves reads the file again,
+    // takes it as the number 8 and writes it back as such.
+    EXPECT_EQ(configText(),
+              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=11\ngc_c_dz_en=1\ngc_c_dz=10\n"
+              "show_menu=0\nmenu_font_size=16\nshow_counters=0\nport=/dev/somewhere\n");
+    EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
+}
+
+TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
+    open();
+    check("n64_dz_en")->setChecked(true);
+    dialog_->cancelSettings();
+    QTest::qWait(10);
+    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_FALSE(std::filesystem::exists(configPath()));
+
+    writeConfig("gc_dz=12\nstray line\n");
+    dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
+    QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
+    dialog_->close();
+    QTest::qWait(10);
+    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_EQ(configText(), "gc_dz=12\nstray line\n");
+}
+
+TEST_F(SettingsDialogTest, FailedSaveIsReportedAndKeepsTheDialogOpen) {
+    useUnwritableConfig();
+    open();
+    CoutCapture output;
+    dialog_->saveSettings();
+    QTest::qWait(10);
+    ASSERT_FALSE(dialog_.isNull());
+    EXPECT_TRUE(dialog_->isVisible());
+    const std::string printed = output.text();
+    EXPECT_EQ(printed.rfind("ERROR: Could not save settings: ", 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    dialog_->close();
+}
+
+TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
+    build();
+    const QList<QAction*> menus = window_->menuBar()->actions();
+    menus[0]->menu()->actions().at(0)->trigger();
+    auto* dialog = window_->findChild<SettingsDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+
+    menus[1]->menu()->actions().at(0)->trigger();
+    auto* box = window_->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "About");
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(box->text(), launcher::aboutText());
+    box->close();
+}
+
+TEST(AboutBox, HasSixLines) {
+    EXPECT_EQ(
+        launcher::aboutText().split('\n'),
+        QStringList({"Ostrel V1.6.1", "", "Shows a game controller's live state from its adapter.",
+                     "https://ostrel.example.org", "",
+                     "Please report issues to: support@ostrel.example.org"}));
+}
+
+}  // namespace
+}  // namespace ostrel::launcher_tests
