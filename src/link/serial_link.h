@@ -19,7 +19,13 @@ struct OpenResult {
     std::string error;  // empty on success
 };
 
-// Opens `device_path` at 115200 baud with the library's other defaults.
+// Opens `device_path` at 115200 baud with the library's other defaults, for
+// reading only. A relative path means the working directory.
+//
+// Ports are polled and need no running event loop, but an application object
+// (QCoreApplication or QApplication) must exist while a port is open, or Qt
+// warns on every open that it cannot watch the port; close ports before the
+// application object goes.
 OpenResult openPort(const std::string& device_path);
 
 // Called by the menu capture for an immediate draw of a completed screen.

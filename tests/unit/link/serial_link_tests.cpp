@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSerialPort>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -203,6 +204,29 @@ TEST_F(SerialLink, ReconnectsAfterTheAdapterIsUnpluggedAndBack) {
     EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"b"});
 }
 
+// Whatever arrives, in whatever pieces, only the buffer limits decide what is
+// kept. Framing sequences, LFs and bit characters are made common on purpose.
+TEST_F(SerialLink, AnyBytesInAnyPiecesKeepTheBuffersBounded) {
+    std::mt19937 random(20240611);
+    const std::string alphabet = std::string(MENU_FRAMING) + "\n\n1\0\r>"s;
+    std::size_t largest_buffer = 0;
+    for (int piece = 0; piece < 120; ++piece) {
+        std::string bytes(std::uniform_int_distribution<std::size_t>(1, 6000)(random), '\0');
+        const bool no_line_feeds = piece % 10 == 0;
+        for (char& byte : bytes) {
+            byte = random() % 2 ? alphabet[random() % alphabet.size()]
+                                : static_cast<char>(random() % 256);
+            if (no_line_feeds && byte == '\n') byte = 'x';
+        }
+        deliver(bytes);
+        ASSERT_LE(link.data_buffer.size(), MAX_BUFFER_SIZE);
+        ASSERT_LE(link.menu_buffer.size(), MENU_BUFFER_LIMIT);
+        largest_buffer = std::max(largest_buffer, link.data_buffer.size());
+    }
+    EXPECT_TRUE(link.ser);
+    EXPECT_GT(largest_buffer, MAX_BUFFER_SIZE / 2);
+}
+
 TEST(SerialLinkOpen, ReportsTheLibrarysErrorText) {
     TempDir dir;
     const OpenResult missing = openPort(dir.path() + "/nothing");
@@ -213,6 +237,17 @@ TEST(SerialLinkOpen, ReportsTheLibrarysErrorText) {
     const OpenResult plain = openPort(dir.path() + "/plain");
     EXPECT_FALSE(plain.port);
     EXPECT_NE(plain.error, "");
+}
+
+// The library would look for a bare name below /dev.
+TEST(SerialLinkOpen, TakesARelativePathFromTheWorkingDirectory) {
+    TempDir dir;
+    TestAdapter adapter(dir.path() + "/adapter");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path());
+    OpenResult opened = openPort("adapter");
+    fs::current_path(previous);
+    EXPECT_TRUE(opened.port) << opened.error;
 }
 
 // The simulator and the skin must agree on every bit of every console.
