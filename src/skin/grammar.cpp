@@ -84,7 +84,10 @@ double tofloat(std::string_view text) {
     // from_chars rather than strtod: the launcher's toolkit switches the C
     // locale to the user's, which could make strtod expect a comma.
     std::string plain(parts->whole);
-    if (!parts->fraction.empty()) plain += "." + std::string(parts->fraction);
+    if (!parts->fraction.empty()) {
+        plain += '.';
+        plain += parts->fraction;
+    }
     double value = 0.0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error == std::errc::result_out_of_range) {

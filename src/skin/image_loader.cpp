@@ -64,7 +64,10 @@ bool imageFileExists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
-common::SurfacePtr loadImage(const std::string& path) {
+namespace {
+
+// The file as the image loader decodes it, in whatever format it came.
+common::SurfacePtr decode(const std::string& path) {
     common::SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         warnUnusable("Unable to load image", path, IMG_GetError());
@@ -75,14 +78,38 @@ common::SurfacePtr loadImage(const std::string& path) {
                      sizeText(loaded->w, loaded->h) + " is too large");
         return nullptr;
     }
-    common::SurfacePtr image =
-        convert(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND);
-    if (!image) warnUnusable("Unable to load image", path, SDL_GetError());
-    return image;
+    return loaded;
+}
+
+common::SurfacePtr convertOrWarn(SDL_Surface* image, Uint32 format, SDL_BlendMode blend,
+                                 const std::string& path) {
+    common::SurfacePtr converted = convert(image, format, blend);
+    if (!converted) warnUnusable("Unable to load image", path, SDL_GetError());
+    return converted;
+}
+
+bool mayBeTransparent(SDL_Surface* image) {
+    return image->format->Amask != 0 || SDL_HasColorKey(image);
+}
+
+}  // namespace
+
+common::SurfacePtr loadImage(const std::string& path) {
+    common::SurfacePtr loaded = decode(path);
+    if (!loaded) return nullptr;
+    return convertOrWarn(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND, path);
 }
 
 common::SurfacePtr loadBackgroundImage(const std::string& path) {
-    common::SurfacePtr image = loadImage(path);
+    common::SurfacePtr loaded = decode(path);
+    if (!loaded) return nullptr;
+    // Most backgrounds have no alpha channel at all and go straight to the
+    // frame's format; those that have one are opaque only if every pixel is.
+    if (!mayBeTransparent(loaded.get())) {
+        return convertOrWarn(loaded.get(), common::FRAME_PIXEL_FORMAT, SDL_BLENDMODE_NONE, path);
+    }
+    common::SurfacePtr image =
+        convertOrWarn(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND, path);
     if (!image || hasTransparentPixel(image.get())) return image;
     common::SurfacePtr opaque =
         convert(image.get(), common::FRAME_PIXEL_FORMAT, SDL_BLENDMODE_NONE);
