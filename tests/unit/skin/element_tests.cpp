@@ -187,6 +187,12 @@ TEST_F(ElementTest, BackgroundIsUnscaledAndOpaqueOnesCopyPlainly) {
     SDL_GetSurfaceBlendMode(opaque.img.get(), &mode);
     EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
 
+    program.png("s/no-alpha.png", 3, 3, {9, 8, 7, 255}, SDL_PIXELFORMAT_RGB888);
+    const Background plain = construct<Background>({{"name", "bg"}, {"image", "no-alpha.png"}});
+    ASSERT_TRUE(plain.success);
+    EXPECT_EQ(plain.img->format->format, common::FRAME_PIXEL_FORMAT);
+    EXPECT_EQ(pixelAt(plain.img.get(), 2, 2) & 0xFFFFFFu, 0x090807u);
+
     const Background clear =
         construct<Background>({{"name", "bg"}, {"image", "see-through.png"}, {"color", "#102030"}});
     ASSERT_TRUE(clear.success);

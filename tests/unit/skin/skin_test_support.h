@@ -46,12 +46,13 @@ public:
     }
 
     // Writes a PNG of one colour below the skins directory.
+    // Without an alpha channel when `format` has none.
     std::string png(const std::string& relative, int width, int height,
-                    SDL_Color colour = {200, 40, 40, 255}) const {
+                    SDL_Color colour = {200, 40, 40, 255},
+                    Uint32 format = common::IMAGE_PIXEL_FORMAT) const {
         const std::filesystem::path target = skinPath(relative);
         std::filesystem::create_directories(target.parent_path());
-        common::SurfacePtr image(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, common::IMAGE_PIXEL_FORMAT));
+        common::SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
         SDL_FillRect(image.get(), nullptr,
                      SDL_MapRGBA(image->format, colour.r, colour.g, colour.b, colour.a));
         EXPECT_EQ(IMG_SavePNG(image.get(), target.c_str()), 0) << IMG_GetError();
