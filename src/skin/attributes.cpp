@@ -27,4 +27,22 @@ std::string textAttribute(const Attributes& attributes, const std::string& key,
     return text ? *text : std::string(fallback);
 }
 
+bool readText(const Attributes& attributes, const std::string& key, std::string& out) {
+    const std::string* text = findAttribute(attributes, key);
+    if (!text) return false;
+    out = *text;
+    return true;
+}
+
+bool readInt(const Attributes& attributes, const std::string& key, int& out) {
+    const auto value = intAttribute(attributes, key);
+    if (!value) return false;
+    out = *value;
+    return true;
+}
+
+bool readPosition(const Attributes& attributes, int& x, int& y) {
+    return readInt(attributes, "x", x) && readInt(attributes, "y", y);
+}
+
 }  // namespace ostrel::skin

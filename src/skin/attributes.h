@@ -22,4 +22,11 @@ std::optional<double> floatAttribute(const Attributes& attributes, const std::st
 std::string textAttribute(const Attributes& attributes, const std::string& key,
                           std::string_view fallback);
 
+// Readers for required attributes: each sets `out` and returns true, or
+// returns false and leaves `out` alone when the attribute is absent or, for
+// integers, not an integer.
+bool readText(const Attributes& attributes, const std::string& key, std::string& out);
+bool readInt(const Attributes& attributes, const std::string& key, int& out);
+bool readPosition(const Attributes& attributes, int& x, int& y);  // "x", then "y"
+
 }  // namespace ostrel::skin

@@ -42,6 +42,16 @@ Colour readColour(const Attributes& attributes) {
     return parseColour(*text).value_or(Colour{});
 }
 
+// A threshold text that fits no rule is reported; the counter still loads.
+std::optional<double> readThresholdAttribute(const Attributes& attributes,
+                                             const std::string& counter_name) {
+    const std::string* text = findAttribute(attributes, "threshold");
+    if (!text) return std::nullopt;
+    const auto threshold = readThreshold(*text, counter_name);
+    if (!threshold) common::printLine("Warning - unknown value for threshold: " + *text);
+    return threshold;
+}
+
 }  // namespace
 
 // A counter on its own looks its font up afresh; the cache lives until the
@@ -50,15 +60,7 @@ Counter::Counter(const Attributes& attributes, const std::string& dir)
     : Counter(attributes, dir, *std::make_unique<FontCache>()) {}
 
 Counter::Counter(const Attributes& attributes, const std::string& /*dir*/, FontCache& fonts) {
-    const std::string* name_text = findAttribute(attributes, "name");
-    if (!name_text) return;
-    name = *name_text;
-    const auto x_value = intAttribute(attributes, "x");
-    if (!x_value) return;
-    x = *x_value;
-    const auto y_value = intAttribute(attributes, "y");
-    if (!y_value) return;
-    y = *y_value;
+    if (!readText(attributes, "name", name) || !readPosition(attributes, x, y)) return;
     size = intAttribute(attributes, "size").value_or(DEFAULT_FONT_SIZE);
     font = textAttribute(attributes, "font", DEFAULT_FONT);
     render_font = fonts.open(font, size);
@@ -67,12 +69,7 @@ Counter::Counter(const Attributes& attributes, const std::string& /*dir*/, FontC
     suffix = textAttribute(attributes, "suffix", "");
     const std::string* antialias_text = findAttribute(attributes, "antialias");
     antialias = antialias_text ? tobool(*antialias_text) : true;
-    if (const std::string* threshold_text = findAttribute(attributes, "threshold")) {
-        threshold = readThreshold(*threshold_text, name);
-        if (!threshold) {
-            common::printLine("Warning - unknown value for threshold: " + *threshold_text);
-        }
-    }
+    threshold = readThresholdAttribute(attributes, name);
     success = true;
 }
 

@@ -30,24 +30,6 @@ bool loadElementImage(const Attributes& attributes, const std::string& dir, cons
     return true;
 }
 
-bool readText(const Attributes& attributes, const std::string& key, std::string& out) {
-    const std::string* text = findAttribute(attributes, key);
-    if (!text) return false;
-    out = *text;
-    return true;
-}
-
-bool readInt(const Attributes& attributes, const std::string& key, int& out) {
-    const auto value = intAttribute(attributes, key);
-    if (!value) return false;
-    out = *value;
-    return true;
-}
-
-bool readPosition(const Attributes& attributes, int& x, int& y) {
-    return readInt(attributes, "x", x) && readInt(attributes, "y", y);
-}
-
 // An absent or non-integer width or height keeps the loaded image's size.
 void readSize(const Attributes& attributes, int& width, int& height) {
     readInt(attributes, "width", width);

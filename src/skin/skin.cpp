@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 
@@ -124,6 +125,23 @@ void loadElements(const pugi::xml_node& root, const char* tag, const std::string
     }
 }
 
+struct RootAttributes {
+    std::string name;
+    std::string type;
+    std::string author;
+};
+
+// The root's own attributes; nothing when the root is not a usable skin.
+std::optional<RootAttributes> readRoot(const pugi::xml_node& root) {
+    if (std::string_view(root.name()) != "skin") return std::nullopt;
+    const Attributes attributes = attributesOf(root);
+    const std::string* name = findAttribute(attributes, "name");
+    if (!name) return std::nullopt;
+    const std::string* type = findAttribute(attributes, "type");
+    if (!type || !isConsoleType(*type)) return std::nullopt;
+    return RootAttributes{*name, *type, textAttribute(attributes, "author", "")};
+}
+
 }  // namespace
 
 std::string relativeSkinDir(const std::string& dir, const std::string& program_dir) {
@@ -146,15 +164,12 @@ Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& f
     dir = normalisedAbsolute(fs::path(path).parent_path().string());
     rel_dir = relativeSkinDir(dir, program_dir);
     const pugi::xml_node root = document.document_element();
-    if (std::string_view(root.name()) != "skin") return;
-    const Attributes attributes = attributesOf(root);
-    const std::string* name_text = findAttribute(attributes, "name");
-    if (!name_text) return;
-    name = *name_text;
-    const std::string* type_text = findAttribute(attributes, "type");
-    if (!type_text || !isConsoleType(*type_text)) return;
-    type = *type_text;
-    author = textAttribute(attributes, "author", "");
+    const auto root_attributes = readRoot(root);
+    if (!root_attributes) return;
+    name = root_attributes->name;
+    type = root_attributes->type;
+    author = root_attributes->author;
+    // Kind by kind, so warnings come in this order rather than document order.
     loadBackgrounds(root, dir, backgrounds);
     loadElements(root, "detail", dir, details);
     loadElements(root, "button", dir, buttons);
