@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "child_process.h"
+#include "support/png.h"
+#include "support/temp_dir.h"
+#include "x11_windows.h"
+
+// The whole program as a user runs it: its own copy in a directory of its
+// own, a real X server, and the adapter simulator on a pseudo-terminal.
+namespace ostrel::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string LAUNCHER_TITLE = "^Ostrel - V1.6.1$";
+const std::string DISPLAY_TITLE = "^Ostrel - V1.6.1 - ";
+constexpr auto WINDOW_TIMEOUT = 30s;  // generous: sanitizer builds start slowly
+
+const Rgb BACKGROUND{20, 20, 80};
+const Rgb BUTTON_A{0, 200, 0};
+const Rgb BUTTON_B{200, 0, 0};
+
+// GameCube: "a" (bit 7) held, sticks centred (128), triggers released.
+const std::string PACKET_A_HELD = "0000000100000000" + std::string("10000000") + "10000000" +
+                                  "10000000" + "10000000" + std::string(16, '0');
+
+const std::string SAVED_SELECTION_KEYS =
+    "type=GameCube\nport={PORT}\nskin=Test Cube\nskin_dir=cube\n"
+    "background=Plain\nbackground_image=plain.png\n";
+
+std::string withPort(std::string text, const std::string& port) {
+    return text.replace(text.find("{PORT}"), 6, port);
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* runtime = std::getenv("OSTREL_TEST_RUNTIME_DIR");
+        ASSERT_NE(runtime, nullptr);
+        runtime_dir_ = runtime;
+        for (const char* file : {"ostrel", "font.ttf", "icon.ico", "icon.png"}) {
+            fs::copy_file(runtime_dir_ / file, dir_.path() / file);
+        }
+        fs::permissions(program(), fs::perms::owner_all);
+        writeSkin();
+    }
+
+    std::string program() const { return dir_.file("ostrel"); }
+    std::string configPath() const { return dir_.file("config.txt"); }
+    std::string adapterLink() const { return dir_.file("adapter"); }
+    std::string output() const { return readWholeFile(dir_.file("ostrel.out")); }
+    std::string errors() const { return readWholeFile(dir_.file("ostrel.err")); }
+
+    void writeSkin() const {
+        const std::string skin = dir_.file("skins/cube");
+        fs::create_directories(skin);
+        testing::writeSolidPng(skin + "/plain.png", 160, 120, BACKGROUND.r, BACKGROUND.g,
+                               BACKGROUND.b);
+        testing::writeSolidPng(skin + "/a.png", 24, 24, BUTTON_A.r, BUTTON_A.g, BUTTON_A.b);
+        testing::writeSolidPng(skin + "/b.png", 24, 24, BUTTON_B.r, BUTTON_B.g, BUTTON_B.b);
+        dir_.write("skins/cube/skin.xml",
+                   "<skin name=\"Test Cube\" type=\"gamecube\">\n"
+                   "  <background name=\"Plain\" image=\"plain.png\"/>\n"
+                   "  <button name=\"a\" image=\"a.png\" x=\"20\" y=\"20\"/>\n"
+                   "  <button name=\"b\" image=\"b.png\" x=\"100\" y=\"20\"/>\n"
+                   "</skin>\n");
+    }
+
+    // The program on the test's X server: the platform variables of the test
+    // environment would send it to the offscreen drivers.
+    std::unique_ptr<ChildProcess> startProgram(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv = {program()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return std::make_unique<ChildProcess>(
+            argv, environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"}),
+            dir_.file("ostrel.out"), dir_.file("ostrel.err"));
+    }
+
+    // The simulator holding "a" on a GameCube controller, linked at adapterLink().
+    std::unique_ptr<ChildProcess> startAdapter() const {
+        dir_.write("packets.txt", PACKET_A_HELD + "\n");
+        auto adapter = std::make_unique<ChildProcess>(
+            std::vector<std::string>{(runtime_dir_ / "ostrel-adapter-sim").string(), "--link",
+                                     adapterLink(), "--console", "gamecube", "--play",
+                                     dir_.file("packets.txt"), "--loop"},
+            environmentWithout({}), dir_.file("adapter.out"), dir_.file("adapter.err"));
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!fs::exists(adapterLink()) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_TRUE(fs::exists(adapterLink())) << readWholeFile(dir_.file("adapter.err"));
+        return adapter;
+    }
+
+    // Waits until `surface_test` holds for a screenshot of `window`.
+    template <typename Test>
+    bool waitForPicture(WindowId window, Test surface_test) {
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const common::SurfacePtr shot = screenshot(window);
+            if (shot && surface_test(shot.get())) return true;
+            std::this_thread::sleep_for(200ms);
+        }
+        return false;
+    }
+
+    fs::path runtime_dir_;
+    testing::TempDir dir_;
+};
+
+TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
+    const auto adapter = startAdapter();
+    dir_.write("config.txt", withPort(SAVED_SELECTION_KEYS, adapterLink()));
+    const auto program = startProgram({"-d", "--go", "--port", adapterLink()});
+
+    const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
+    ASSERT_TRUE(window) << output() << errors();
+    EXPECT_EQ(windowTitle(*window), "Ostrel - V1.6.1 - " + adapterLink() + " (160x120)");
+    EXPECT_TRUE(findWindows(LAUNCHER_TITLE).empty());
+
+    Rgb at_a, at_b, corner;
+    const bool pressed_shown = waitForPicture(*window, [&](SDL_Surface* shot) {
+        if (shot->w != 160 || shot->h != 120) return false;
+        at_a = pixelAt(shot, 32, 32);
+        at_b = pixelAt(shot, 112, 32);
+        corner = pixelAt(shot, 2, 2);
+        return at_a == BUTTON_A;
+    });
+    EXPECT_TRUE(pressed_shown) << "a shows " << at_a.r << "," << at_a.g << "," << at_a.b;
+    EXPECT_EQ(at_b, BACKGROUND);  // "b" is not held
+    EXPECT_EQ(corner, BACKGROUND);
+
+    requestClose(*window);
+    EXPECT_EQ(program->waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
+    EXPECT_NE(output().find("Loaded skin: " + dir_.file("skins/cube/skin.xml") + "\n"),
+              std::string::npos)
+        << output();
+    EXPECT_NE(output().find("Detected device: " + adapterLink() + "\n"), std::string::npos);
+    EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
+    EXPECT_EQ(readWholeFile(configPath()),
+              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
+              "show_menu=1\nmenu_font_size=16\nshow_counters=1\n" +
+                  withPort(SAVED_SELECTION_KEYS, adapterLink()));
+}
+
+TEST_F(ProgramRun, GoThatCannotOpenThePortKeepsTheLauncher) {
+    const std::string missing = dir_.file("no-adapter");
+    const std::string saved = withPort(SAVED_SELECTION_KEYS, missing);
+    dir_.write("config.txt", saved);
+    const auto program = startProgram({"--go", "--port", missing});
+
+    const auto launcher = waitForWindow(LAUNCHER_TITLE, WINDOW_TIMEOUT);
+    ASSERT_TRUE(launcher) << output() << errors();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (output().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_NE(output(), "");  // the library's text for the failed open
+    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(findWindows(DISPLAY_TITLE).empty());
+
+    requestClose(*launcher);
+    EXPECT_EQ(program->waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
+    EXPECT_EQ(readWholeFile(configPath()), saved);
+}
+
+TEST_F(ProgramRun, ClosingTheLauncherEndsWithoutDisplay) {
+    const auto program = startProgram({});
+    const auto launcher = waitForWindow(LAUNCHER_TITLE, WINDOW_TIMEOUT);
+    ASSERT_TRUE(launcher) << output() << errors();
+    requestClose(*launcher);
+    EXPECT_EQ(program->waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
+    EXPECT_TRUE(findWindows(DISPLAY_TITLE).empty());
+    EXPECT_FALSE(fs::exists(configPath()));  // nothing was saved
+    EXPECT_EQ(output(), "");
+}
+
+TEST_F(ProgramRun, HelpAndUnknownOptions) {
+    {
+        const auto program = startProgram({"-h"});
+        EXPECT_EQ(program->waitForExit(WINDOW_TIMEOUT), 0) << errors();
+        EXPECT_NE(output().find("Ostrel"), std::string::npos) << output();
+        EXPECT_NE(output().find("Print debug messages"), std::string::npos) << output();
+    }
+    {
+        const auto program = startProgram({"--bogus"});
+        const auto status = program->waitForExit(WINDOW_TIMEOUT);
+        ASSERT_TRUE(status);
+        EXPECT_NE(*status, 0);
+        EXPECT_NE((output() + errors()).find("--bogus"), std::string::npos) << errors();
+    }
+    EXPECT_TRUE(findWindows("^Ostrel").empty());
+    EXPECT_FALSE(fs::exists(configPath()));
+}
+
+}  // namespace
+}  // namespace ostrel::e2e
