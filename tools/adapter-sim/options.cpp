@@ -158,7 +158,7 @@ Options:
 Signals:
   SIGUSR1  unplug now (stays unplugged until SIGUSR2)
   SIGUSR2  plug back in now
-  SIGINT, SIGTERM  remove the link and exit
+  SIGINT, SIGTERM, SIGHUP  remove the link and exit
 
 The simulator prints one line on standard output whenever the device appears
 ("plugged PATH -> TERMINAL") or goes away ("unplugged PATH").

@@ -35,7 +35,9 @@ public:
 
 private:
     bool plug();
+    bool replug(Clock::time_point now);
     void unplug();
+    void handle(Request request, Clock::time_point now);
     Request waitForSignal();
     void followSchedule(Clock::time_point now);
     void send(Clock::time_point now);
@@ -48,6 +50,7 @@ private:
     Clock::time_point start_;
     std::optional<Clock::time_point> next_unplug_;
     std::optional<Clock::time_point> next_replug_;
+    bool failed_ = false;  // the device could not be plugged back in
 };
 
 bool Simulator::plug() {
@@ -91,13 +94,28 @@ Request Simulator::waitForSignal() {
 void Simulator::followSchedule(Clock::time_point now) {
     if (next_unplug_ && now >= *next_unplug_ && device_) {
         unplug();
-        next_unplug_.reset();
         next_replug_ = now + toDuration(options_.unplug_for);
     }
-    if (next_replug_ && now >= *next_replug_) {
+    if (next_replug_ && now >= *next_replug_ && !device_ && !replug(now)) failed_ = true;
+}
+
+// Each plugging in starts a new stretch before the next scheduled unplug.
+bool Simulator::replug(Clock::time_point now) {
+    next_replug_.reset();
+    next_unplug_.reset();
+    if (!plug()) return false;
+    if (options_.unplug_every) next_unplug_ = now + toDuration(*options_.unplug_every);
+    return true;
+}
+
+void Simulator::handle(Request request, Clock::time_point now) {
+    if (request == Request::unplug) {
+        // Stays out until asked back, whatever the schedule says.
+        unplug();
         next_replug_.reset();
-        if (!device_ && plug()) next_unplug_ = now + toDuration(*options_.unplug_every);
+        next_unplug_.reset();
     }
+    if (request == Request::replug && !device_ && !replug(now)) failed_ = true;
 }
 
 // The adapter keeps polling while unplugged; what it sends then is lost.
@@ -111,25 +129,20 @@ void Simulator::send(Clock::time_point now) {
 
 int Simulator::run() {
     start_ = Clock::now();
-    if (!plug()) return 1;
-    if (options_.unplug_every) next_unplug_ = start_ + toDuration(*options_.unplug_every);
+    if (!replug(start_)) return 1;
     const auto end =
         options_.duration ? std::optional(start_ + toDuration(*options_.duration)) : std::nullopt;
-    while (true) {
+    while (!failed_) {
         const Clock::time_point now = Clock::now();
         if (end && now >= *end) break;
         followSchedule(now);
         send(now);
         const Request request = waitForSignal();
         if (request == Request::stop) break;
-        if (request == Request::unplug) {
-            unplug();
-            next_replug_.reset();
-        }
-        if (request == Request::replug && !device_ && !plug()) return 1;
+        handle(request, Clock::now());
     }
     unplug();
-    return 0;
+    return failed_ ? 1 : 0;
 }
 
 }  // namespace
