@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "scaling.h"
+
 namespace ostrel::display {
 
 namespace {
@@ -33,10 +35,27 @@ void applyAxisDeadzone(skin::Stick& stick, const char* xname, const char* yname,
     if (stick.yname == yname) zeroWithin(stick.yvalue, deadzone);
 }
 
+// An opaque image that covers the whole frame hides the colour, so the fill
+// is skipped: at 1080p it is a full pass over the frame.
+bool coversFrame(const SDL_Surface* image, const SDL_Surface* frame) {
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(const_cast<SDL_Surface*>(image), &blend);
+    return blend == SDL_BLENDMODE_NONE && image->w >= frame->w && image->h >= frame->h;
+}
+
 void drawBackground(const skin::Background& background, SDL_Surface* frame) {
-    const skin::Colour& colour = background.color;
-    SDL_FillRect(frame, nullptr, SDL_MapRGB(frame->format, colour.r, colour.g, colour.b));
-    drawAt(background.img.get(), frame, 0, 0);
+    SDL_Surface* image = background.img.get();
+    if (!image || !coversFrame(image, frame)) {
+        const skin::Colour& colour = background.color;
+        SDL_FillRect(frame, nullptr, SDL_MapRGB(frame->format, colour.r, colour.g, colour.b));
+    }
+    drawAt(image, frame, 0, 0);
+}
+
+common::SurfacePtr frameFor(const skin::Background& background, common::SurfacePtr recycled) {
+    if (fitsFrame(recycled.get(), background.width, background.height)) return recycled;
+    return common::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, background.width, background.height,
+                                                             32, common::FRAME_PIXEL_FORMAT));
 }
 
 void drawAnalogs(skin::Skin& skin, const std::string& background_name, SDL_Surface* frame) {
@@ -97,11 +116,16 @@ RevealParts analogReveal(const skin::Analog& analog) {
     const int y = analog.y;
     const int width = analog.width;
     const int height = analog.height;
-    if (analog.direction == "left")
+    if (analog.direction == "left") {
         return {{width - w, 0, w, height}, {x + width - w, y, w, height}};
-    if (analog.direction == "down") return {{0, 0, width, h}, {x, y, width, h}};
-    if (analog.direction == "up") return {{0, height - h, width, h}, {x, y + height - h, width, h}};
-    return {{0, 0, w, height}, {x, y, w, height}};
+    }
+    if (analog.direction == "down") {
+        return {{0, 0, width, h}, {x, y, width, h}};
+    }
+    if (analog.direction == "up") {
+        return {{0, height - h, width, h}, {x, y + height - h, width, h}};
+    }
+    return {{0, 0, w, height}, {x, y, w, height}};  // "right"
 }
 
 void applyDeadzones(skin::Stick& stick, const std::string& skin_type,
@@ -125,9 +149,8 @@ SDL_Point stickPosition(const skin::Stick& stick) {
 }
 
 common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& background,
-                                const DisplaySettings& settings) {
-    common::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, background.width, background.height,
-                                                            32, common::FRAME_PIXEL_FORMAT));
+                                const DisplaySettings& settings, common::SurfacePtr recycled) {
+    common::SurfacePtr frame = frameFor(background, std::move(recycled));
     if (!frame) return nullptr;
     SDL_Surface* target = frame.get();
     drawBackground(background, target);

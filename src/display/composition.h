@@ -10,12 +10,15 @@
 // background at the background image's own size (background pixels).
 namespace ostrel::display {
 
-// A new opaque frame in common::FRAME_PIXEL_FORMAT, the background's size,
-// with every enabled element drawn in skin order. Applies the deadzones to
-// the sticks' stored values in place. Counters are rendered anew and drawn
-// only when settings.show_counters is on. Null only if SDL cannot allocate.
+// An opaque frame in common::FRAME_PIXEL_FORMAT, the background's size,
+// with every enabled element drawn in skin order. `recycled`, when it has
+// that size and format, is painted over instead of allocating a new frame.
+// Applies the deadzones to the sticks' stored values in place. Counters are
+// rendered anew and drawn only when settings.show_counters is on. Null only
+// if SDL cannot allocate.
 common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& background,
-                                const DisplaySettings& settings);
+                                const DisplaySettings& settings,
+                                common::SurfacePtr recycled = nullptr);
 
 // The part of an analog's image that its level uncovers: `source` in image
 // pixels, `destination` in frame pixels. Empty (w or h 0) at level 0.

@@ -35,6 +35,10 @@ struct DisplaySettings {
 struct DisplayState {
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
     common::SurfacePtr display;          // the composed frame, then its scaled copy
+    // A frame-format surface that no longer shows anything, kept so that a
+    // stream of packets composes and scales without allocating: the
+    // full-size frame after scaling, or the old picture after composing.
+    common::SurfacePtr spare;
     int window_width = 0;
     int window_height = 0;
     common::FontPtr menu_font;  // font.ttf at menu_font_size; may be absent

@@ -16,25 +16,45 @@ SDL_Point scaledSize(int background_width, int background_height, int window_wid
     return {static_cast<int>(bw * window_height / bh), window_height};
 }
 
-void scaleFrame(common::SurfacePtr& frame, SDL_Point size) {
+bool fitsFrame(const SDL_Surface* surface, int width, int height) {
+    return surface && surface->w == width && surface->h == height &&
+           surface->format->format == common::FRAME_PIXEL_FORMAT;
+}
+
+void scaleFrame(common::SurfacePtr& frame, SDL_Point size, common::SurfacePtr& spare) {
     if (!frame || frame->w <= 0 || frame->h <= 0 || size.x <= 0 || size.y <= 0) {
         frame.reset();
         return;
     }
     if (frame->w == size.x && frame->h == size.y) return;
-    common::SurfacePtr scaled(
-        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, frame->format->format));
+    common::SurfacePtr scaled;
+    if (fitsFrame(spare.get(), size.x, size.y)) {
+        scaled = std::move(spare);
+    } else {
+        scaled.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, common::FRAME_PIXEL_FORMAT));
+    }
     if (!scaled || SDL_SoftStretchLinear(frame.get(), nullptr, scaled.get(), nullptr) != 0) {
         frame.reset();
         return;
     }
+    spare = std::move(frame);
     frame = std::move(scaled);
 }
 
 void showFrame(SDL_Surface* frame, const skin::Background& background, SDL_Surface* surface) {
     const skin::Colour& colour = background.color;
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
-    if (!frame) return;
+    const Uint32 fill = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+    if (!frame) {
+        SDL_FillRect(surface, nullptr, fill);
+        return;
+    }
+    // The frame is opaque: only the strips it leaves uncovered need the
+    // colour, which spares a full pass over the window.
+    SDL_Rect right{frame->w, 0, surface->w - frame->w, surface->h};
+    SDL_Rect below{0, frame->h, frame->w, surface->h - frame->h};
+    if (right.w > 0) SDL_FillRect(surface, &right, fill);
+    if (below.h > 0) SDL_FillRect(surface, &below, fill);
     SDL_Rect where{0, 0, 0, 0};
     SDL_BlitSurface(frame, nullptr, surface, &where);
 }

@@ -58,15 +58,16 @@ inline bool anyPixelOtherThan(const SDL_Surface* s, int x0, int y0, int x1, int 
     return false;
 }
 
-// Writes a PNG whose pixel (x, y) is colour_at(x, y), fully opaque.
+// Writes a PNG whose pixel (x, y) is colour_at(x, y), all of one alpha.
 template <typename ColourAt>
-void writePng(const std::string& path, int width, int height, ColourAt colour_at) {
+void writePng(const std::string& path, int width, int height, ColourAt colour_at,
+              Uint8 alpha = 255) {
     common::SurfacePtr image = makeSurface(width, height, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Rgb c = colour_at(x, y);
             auto* row = static_cast<Uint8*>(image->pixels) + y * image->pitch;
-            reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGBA(image->format, c.r, c.g, c.b, 255);
+            reinterpret_cast<Uint32*>(row)[x] = SDL_MapRGBA(image->format, c.r, c.g, c.b, alpha);
         }
     }
     ASSERT_EQ(IMG_SavePNG(image.get(), path.c_str()), 0) << IMG_GetError();

@@ -163,5 +163,34 @@ TEST_F(DrawTest, PressedButtonAppearsScaledAfterAPacket) {
     EXPECT_EQ(fixtures::pixel(r.window.get(), 220, 220), (Rgb{0, 255, 0}));
 }
 
+TEST_F(DrawTest, ReleasedButtonLeavesNoTraceInTheNextFrame) {
+    struct Case {
+        Uint8 background_alpha;
+        int ww, wh;
+        Rgb under_button;  // at rest
+    };
+    const Case cases[] = {
+        {255, 400, 300, IMAGE}, {255, 800, 600, IMAGE}, {0, 400, 300, FILL}, {0, 800, 600, FILL}};
+    fixtures::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.background_alpha) + " in " + std::to_string(c.ww));
+        fixtures::writePng(
+            files.image("bg.png"), 400, 300, [](int, int) { return IMAGE; }, c.background_alpha);
+        skin = files.load("nes",
+                          "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
+                          "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>");
+        fixtures::DrawRig r = rig(c.ww, c.wh);
+        const int at = 110 * c.ww / 400;
+        for (int packet = 0; packet < 3; ++packet) {
+            skin->buttons.at(0).value = '1';
+            r.drawPacket();
+            EXPECT_EQ(fixtures::pixel(r.window.get(), at, at), (Rgb{0, 255, 0}));
+            skin->buttons.at(0).value = '\0';
+            r.drawPacket();
+            EXPECT_EQ(fixtures::pixel(r.window.get(), at, at), c.under_button);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ostrel::display
