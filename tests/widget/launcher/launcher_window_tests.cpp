@@ -194,6 +194,12 @@ TEST_F(LauncherTest, UserSelectionRunsTheHandlers) {
     QTest::keyClick(skinsList(), pad_row == 0 ? Qt::Key_Down : Qt::Key_Up);
     EXPECT_EQ(pathLabel()->text(), "z");
 
+    // A selection made by the program is not the user's: no handler runs.
+    skinsList()->setCurrentRow(pad_row);
+    EXPECT_EQ(pathLabel()->text(), "z");
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Blue"});
+    skinsList()->setCurrentRow(zed_row);
+
     // Selecting in the other list keeps this list's selection.
     clickRow(backgroundsList(), 0);
     EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Zed"});
@@ -234,8 +240,8 @@ TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {
 
     typeInto(portsMenu(), "/dev/typed-by-hand");
     EXPECT_TRUE(goButton()->isEnabled());
-    window_->refreshPorts();
-    EXPECT_EQ(portsMenu()->currentText(), "");
+    // The timer's next refresh clears it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return portsMenu()->currentText().isEmpty(); }, 3000));
     EXPECT_FALSE(goButton()->isEnabled());
 }
 
