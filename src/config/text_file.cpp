@@ -1,5 +1,6 @@
 #include "text_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -48,11 +49,20 @@ bool isWhitespace(unsigned char c) {
 }  // namespace
 
 std::optional<std::string> readTextFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad() || !isValidUtf8(content)) return std::nullopt;
-    return content;
+    // Only a regular file is read: a directory makes the stream throw, and a
+    // FIFO or device could block start-up for ever.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return std::nullopt;
+        std::string content((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+        if (file.bad() || !isValidUtf8(content)) return std::nullopt;
+        return content;
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

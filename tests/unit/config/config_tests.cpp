@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -119,6 +120,18 @@ TEST(Config, UnreadableFileGivesDefaultsAndTheNextSaveReplacesIt) {
     EXPECT_EQ(file.cfg.load("gc_dz"), Value(10LL));
     file.cfg.save("gc_dz", 4LL);
     EXPECT_EQ(file.cfg.load("gc_dz"), Value(4LL));
+}
+
+TEST(Config, ASettingsPathThatIsNoRegularFileGivesDefaultsAndSaveFails) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("config.txt"));
+    Config as_directory(dir.file("config.txt"), programDefaults());
+    EXPECT_EQ(as_directory.load("gc_dz"), Value(10LL));
+    EXPECT_THROW(as_directory.save("gc_dz", 4LL), SaveError);
+
+    ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
+    Config as_fifo(dir.file("fifo.txt"), programDefaults());
+    EXPECT_EQ(as_fifo.load("gc_dz"), Value(10LL)) << "a FIFO must not block the read";
 }
 
 TEST(Config, FailedSaveLeavesTheOldFileWholeAndReportsTheError) {
