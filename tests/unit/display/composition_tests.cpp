@@ -206,6 +206,7 @@ TEST_F(StickTest, OffsetIsValueTimesRangeOver128) {
         int xvalue, yvalue;
         const char* extra;
         int x, y;
+        int range = 20;
     };
     const Case cases[] = {
         {0, 0, "", 50, 50},
@@ -217,9 +218,12 @@ TEST_F(StickTest, OffsetIsValueTimesRangeOver128) {
         {0, -128, "", 50, 70},
         {64, 0, "xreverse=\"true\"", 40, 50},
         {0, 64, "yreverse=\"1\"", 50, 60},
+        {0, -128, "", 50, 178, 128},  // divided by 128, not 127
+        {0, -127, "", 50, 177, 128},
     };
     for (const Case& c : cases) {
         skin::Stick& stick = loadStick("n64", "stick_x", "stick_y", c.extra);
+        stick.xrange = stick.yrange = c.range;
         stick.xvalue = c.xvalue;
         stick.yvalue = c.yvalue;
         const SDL_Point at = drawnAt();
