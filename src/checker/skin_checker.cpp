@@ -228,10 +228,10 @@ void checkBackgroundNames(const Skin& loaded, const std::vector<DocumentElement>
 
 std::string Finding::text() const {
     std::string out = file;
-    if (line > 0) out += ":" + std::to_string(line);
-    out += ": ";
-    if (!element.empty()) out += element + ": ";
-    return out + message;
+    if (line > 0) out.append(":").append(std::to_string(line));
+    out.append(": ");
+    if (!element.empty()) out.append(element).append(": ");
+    return out.append(message);
 }
 
 std::vector<Finding> checkSkinDocument(const std::string& path, const skin::Skin* loaded) {

@@ -32,7 +32,8 @@ std::optional<long long> parseInteger(const std::string& text) {
         if (c < '0' || c > '9') return std::nullopt;
     }
     // Parse with the sign attached so that the most negative value fits.
-    const std::string signed_text = (negative ? "-" : "") + std::string(digits);
+    std::string signed_text(negative ? "-" : "");
+    signed_text.append(digits);
     long long value = 0;
     auto [end, error] =
         std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), value);
@@ -59,8 +60,9 @@ std::string systemError(const std::string& what, const std::string& path) {
 // the old file or the new one, never a truncated mix.
 void replaceFile(const std::string& path, const std::string& content) {
     const fs::path target(path);
-    std::string tmp_template =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmp_name(".");
+    tmp_name.append(target.filename().string()).append(".XXXXXX");
+    std::string tmp_template = (target.parent_path() / tmp_name).string();
     const int fd = mkstemp(tmp_template.data());
     if (fd < 0) throw SaveError(systemError("Cannot write", path));
     const std::string tmp_path = tmp_template;

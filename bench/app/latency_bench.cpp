@@ -1,0 +1,104 @@
+// Packet to presented frame: a GameCube packet written to the adapter's
+// pseudo-terminal, then the display window's frames run until the packet
+// has been read, composed, scaled and presented. The frame clock's wait is
+// left out: add up to one frame period (16.7 ms at 60 frames a second) for
+// what a user sees at worst.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <SDL_ttf.h>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "display/display_window.h"
+#include "link/serial_link.h"
+#include "skin/skin.h"
+
+namespace {
+
+using namespace ostrel;
+
+// The pseudo-terminal standing in for the adapter's serial line.
+class AdapterLine {
+public:
+    AdapterLine() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        device_ = ptsname(master_);
+    }
+    ~AdapterLine() { close(master_); }
+    const std::string& device() const { return device_; }
+
+    // One GameCube packet with the A button as given and the sticks centred.
+    void sendPacket(bool a_pressed) const {
+        std::string packet(64, '\0');
+        packet[7] = a_pressed ? '1' : '\0';
+        for (int axis = 16; axis < 48; axis += 8) packet[axis] = '1';  // 0x80: centre
+        packet += '\n';
+        if (write(master_, packet.data(), packet.size()) != ssize_t(packet.size())) {
+            throw std::runtime_error("write failed");
+        }
+    }
+
+private:
+    int master_ = -1;
+    std::string device_;
+};
+
+void PacketToPresentedFrame(benchmark::State& state) {
+    AdapterLine line;
+    skin::Skin gamecube(OSTREL_SOURCE_DIR "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR);
+    if (!gamecube.success || gamecube.backgrounds.empty()) {
+        state.SkipWithError("the shipped GameCube skin did not load");
+        return;
+    }
+    display::GraphicsLayer graphics;
+    link::LinkState link;
+    link.device_name = line.device();
+    link.ser = link::openPort(line.device()).port;
+    display::DisplaySettings settings;
+    display::DisplayPhase phase(link, settings, gamecube, gamecube.backgrounds.front());
+    if (!graphics.ok() || !display::openDisplayWindow(phase)) {
+        state.SkipWithError("no display window");
+        return;
+    }
+    line.sendPacket(false);  // the first packet after opening is never used
+    display::runFrame(phase);
+
+    const skin::Button* a_button = nullptr;
+    for (const auto& button : gamecube.buttons) {
+        if (button.name == "a") a_button = &button;
+    }
+    bool pressed = false;
+    for (auto _ : state) {
+        pressed = !pressed;
+        line.sendPacket(pressed);
+        int frames = 0;
+        do {
+            display::runFrame(phase);
+            ++frames;
+        } while ((a_button->value == '1') != pressed && frames < 1000);
+        if (frames >= 1000) state.SkipWithError("the packet never arrived");
+    }
+}
+BENCHMARK(PacketToPresentedFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The serial library wants an application object; the offscreen video
+    // driver lets the benchmark run without an X server.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    QCoreApplication application(argc, argv);
+    TTF_Init();  // counters open their fonts while the skin loads
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TTF_Quit();
+    return 0;
+}
