@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 extern char** environ;
 
 namespace ostrel::e2e {
@@ -101,11 +103,6 @@ void ChildProcess::signal(int number) const {
     if (!status_) ::kill(pid_, number);
 }
 
-std::string readWholeFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 CommandResult runCommand(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
     char pattern[] = "/tmp/ostrel-e2e-output-XXXXXX";
     const int fd = mkstemp(pattern);
@@ -116,7 +113,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::chrono::mill
         ChildProcess child(argv, currentEnvironment(), pattern, "/dev/null");
         result.status = child.waitForExit(timeout).value_or(-1);
     }
-    result.output = readWholeFile(pattern);
+    result.output = testing::readFile(pattern);
     ::unlink(pattern);
     return result;
 }

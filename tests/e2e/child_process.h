@@ -44,6 +44,4 @@ struct CommandResult {
 CommandResult runCommand(const std::vector<std::string>& argv,
                          std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
-std::string readWholeFile(const std::string& path);
-
 }  // namespace ostrel::e2e

@@ -9,6 +9,7 @@
 
 #include "child_process.h"
 #include "support/png.h"
+#include "support/skin_files.h"
 #include "support/temp_dir.h"
 #include "x11_windows.h"
 
@@ -23,6 +24,8 @@ using namespace std::chrono_literals;
 const std::string LAUNCHER_TITLE = "^Ostrel - V1.6.1$";
 const std::string DISPLAY_TITLE = "^Ostrel - V1.6.1 - ";
 constexpr auto WINDOW_TIMEOUT = 30s;  // generous: sanitizer builds start slowly
+
+using ostrel::testing::Rgb;
 
 const Rgb BACKGROUND{20, 20, 80};
 const Rgb BUTTON_A{0, 200, 0};
@@ -56,22 +59,18 @@ protected:
     std::string program() const { return dir_.file("ostrel"); }
     std::string configPath() const { return dir_.file("config.txt"); }
     std::string adapterLink() const { return dir_.file("adapter"); }
-    std::string output() const { return readWholeFile(dir_.file("ostrel.out")); }
-    std::string errors() const { return readWholeFile(dir_.file("ostrel.err")); }
+    std::string output() const { return testing::readFile(dir_.file("ostrel.out")); }
+    std::string errors() const { return testing::readFile(dir_.file("ostrel.err")); }
 
     void writeSkin() const {
-        const std::string skin = dir_.file("skins/cube");
-        fs::create_directories(skin);
-        testing::writeSolidPng(skin + "/plain.png", 160, 120, BACKGROUND.r, BACKGROUND.g,
-                               BACKGROUND.b);
-        testing::writeSolidPng(skin + "/a.png", 24, 24, BUTTON_A.r, BUTTON_A.g, BUTTON_A.b);
-        testing::writeSolidPng(skin + "/b.png", 24, 24, BUTTON_B.r, BUTTON_B.g, BUTTON_B.b);
-        dir_.write("skins/cube/skin.xml",
-                   "<skin name=\"Test Cube\" type=\"gamecube\">\n"
-                   "  <background name=\"Plain\" image=\"plain.png\"/>\n"
-                   "  <button name=\"a\" image=\"a.png\" x=\"20\" y=\"20\"/>\n"
-                   "  <button name=\"b\" image=\"b.png\" x=\"100\" y=\"20\"/>\n"
-                   "</skin>\n");
+        dir_.writeSkinPng("cube/plain.png", 160, 120, BACKGROUND);
+        dir_.writeSkinPng("cube/a.png", 24, 24, BUTTON_A);
+        dir_.writeSkinPng("cube/b.png", 24, 24, BUTTON_B);
+        dir_.writeSkinXml("cube",
+                          "  <background name=\"Plain\" image=\"plain.png\"/>\n"
+                          "  <button name=\"a\" image=\"a.png\" x=\"20\" y=\"20\"/>\n"
+                          "  <button name=\"b\" image=\"b.png\" x=\"100\" y=\"20\"/>",
+                          "gamecube", "Test Cube");
     }
 
     // The program on the test's X server: the platform variables of the test
@@ -96,7 +95,7 @@ protected:
         while (!fs::exists(adapterLink()) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(50ms);
         }
-        EXPECT_TRUE(fs::exists(adapterLink())) << readWholeFile(dir_.file("adapter.err"));
+        EXPECT_TRUE(fs::exists(adapterLink())) << testing::readFile(dir_.file("adapter.err"));
         return adapter;
     }
 
@@ -113,7 +112,7 @@ protected:
     }
 
     fs::path runtime_dir_;
-    testing::TempDir dir_;
+    testing::ProgramDir dir_;
 };
 
 TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
@@ -129,12 +128,12 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
     Rgb at_a, at_b, corner;
     const bool pressed_shown = waitForPicture(*window, [&](SDL_Surface* shot) {
         if (shot->w != 160 || shot->h != 120) return false;
-        at_a = pixelAt(shot, 32, 32);
-        at_b = pixelAt(shot, 112, 32);
-        corner = pixelAt(shot, 2, 2);
+        at_a = testing::pixel(shot, 32, 32);
+        at_b = testing::pixel(shot, 112, 32);
+        corner = testing::pixel(shot, 2, 2);
         return at_a == BUTTON_A;
     });
-    EXPECT_TRUE(pressed_shown) << "a shows " << at_a.r << "," << at_a.g << "," << at_a.b;
+    EXPECT_TRUE(pressed_shown) << "a shows " << at_a;
     EXPECT_EQ(at_b, BACKGROUND);  // "b" is not held
     EXPECT_EQ(corner, BACKGROUND);
 
@@ -145,7 +144,7 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
         << output();
     EXPECT_NE(output().find("Detected device: " + adapterLink() + "\n"), std::string::npos);
     EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
-    EXPECT_EQ(readWholeFile(configPath()),
+    EXPECT_EQ(testing::readFile(configPath()),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
               "show_menu=1\nmenu_font_size=16\nshow_counters=1\n" +
                   withPort(SAVED_SELECTION_KEYS, adapterLink()));
@@ -169,7 +168,7 @@ TEST_F(ProgramRun, GoThatCannotOpenThePortKeepsTheLauncher) {
 
     requestClose(*launcher);
     EXPECT_EQ(program->waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
-    EXPECT_EQ(readWholeFile(configPath()), saved);
+    EXPECT_EQ(testing::readFile(configPath()), saved);
 }
 
 TEST_F(ProgramRun, ClosingTheLauncherEndsWithoutDisplay) {

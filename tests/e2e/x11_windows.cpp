@@ -123,12 +123,4 @@ common::SurfacePtr screenshot(WindowId window) {
     return common::SurfacePtr(SDL_ConvertSurfaceFormat(image.get(), SDL_PIXELFORMAT_RGB888, 0));
 }
 
-Rgb pixelAt(SDL_Surface* surface, int x, int y) {
-    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-    const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-    return {r, g, b};
-}
-
 }  // namespace ostrel::e2e

@@ -25,14 +25,8 @@ std::string windowTitle(WindowId window);
 // message that a window manager sends (the test server runs none).
 void requestClose(WindowId window);
 
-// The window's current content, or null when it cannot be captured.
+// The window's current content, 32 bits a pixel, or null when it cannot
+// be captured.
 common::SurfacePtr screenshot(WindowId window);
-
-// The colour at (x, y) of a captured window.
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-Rgb pixelAt(SDL_Surface* surface, int x, int y);
 
 }  // namespace ostrel::e2e

@@ -8,10 +8,11 @@ namespace ostrel::testing {
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes out of scope.
-class TempDir final {
+class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ostrel-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -1,41 +1,29 @@
 #include <gtest/gtest.h>
-#include <SDL_ttf.h>
 
-#include <filesystem>
 #include <string>
 
 #include "checker/skin_checker.h"
-#include "support/png.h"
+#include "support/skin_files.h"
 #include "support/temp_dir.h"
 
 using namespace ostrel;
 using ostrel::testing::TempDir;
-using ostrel::testing::writeSolidPng;
 
 namespace {
 
-class TextRendering : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_EQ(TTF_Init(), 0); }
-    void TearDown() override { TTF_Quit(); }
-};
-const auto* const text_rendering = ::testing::AddGlobalTestEnvironment(new TextRendering);
-
 // A program directory with a skins tree the test fills.
 struct SkinsTree {
-    TempDir program;
+    ostrel::testing::ProgramDir program;
 
-    std::string skins() const { return program.file("skins"); }
     std::string add(const std::string& folder, const std::string& xml) const {
-        const std::string path = program.write("skins/" + folder + "/skin.xml", xml);
-        const std::string dir = std::filesystem::path(path).parent_path().string();
-        writeSolidPng(dir + "/bg.png", 100, 80);
-        writeSolidPng(dir + "/dot.png", 10, 10);
+        const std::string path = program.writeSkinFile(folder + "/skin.xml", xml);
+        program.writeSkinPng(folder + "/bg.png", 100, 80);
+        program.writeSkinPng(folder + "/dot.png", 10, 10);
         return path;
     }
     int check(std::string& output) const {
         ::testing::internal::CaptureStdout();
-        const int status = checker::runSkinCheck(skins(), program.path().string());
+        const int status = checker::runSkinCheck(program.skins(), program.path().string());
         output = ::testing::internal::GetCapturedStdout();
         return status;
     }

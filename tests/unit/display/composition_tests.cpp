@@ -6,7 +6,7 @@
 namespace ostrel::display {
 namespace {
 
-using fixtures::Rgb;
+using ostrel::testing::Rgb;
 
 const Rgb BACKGROUND{10, 20, 30};
 
@@ -20,8 +20,8 @@ class CompositionTest : public ::testing::Test {
 protected:
     std::unique_ptr<skin::Skin> load(const std::string& type, const std::string& children,
                                      int width = 120, int height = 200) {
-        fixtures::writeSolidPng(files.image("bg.png"), width, height, BACKGROUND);
-        fixtures::writeSolidPng(files.image("other.png"), width, height, BACKGROUND);
+        testing::writeSolidPng(files.image("bg.png"), width, height, BACKGROUND);
+        testing::writeSolidPng(files.image("other.png"), width, height, BACKGROUND);
         return files.load(type,
                           "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
                           "<background name=\"other\" image=\"other.png\"/>\n" +
@@ -43,7 +43,7 @@ TEST_F(CompositionTest, FrameIsOpaqueAtBackgroundSizeInFrameFormat) {
     EXPECT_EQ(frame->format->format, common::FRAME_PIXEL_FORMAT);
     EXPECT_EQ(frame->w, 120);
     EXPECT_EQ(frame->h, 200);
-    EXPECT_EQ(fixtures::pixel(frame.get(), 119, 199), BACKGROUND);
+    EXPECT_EQ(testing::pixel(frame.get(), 119, 199), BACKGROUND);
 }
 
 struct AnalogCase {
@@ -64,7 +64,7 @@ bool revealed(const std::string& direction, int level, int i, int j) {
 }
 
 TEST_F(CompositionTest, AnalogUncoversItsImageInPlaceByLevel) {
-    fixtures::writePng(files.image("trigger.png"), 100, 40, gradient);
+    testing::writePng(files.image("trigger.png"), 100, 40, gradient);
     const std::string directions[] = {"right", "left", "down", "up"};
     std::string children;
     for (int k = 0; k < 4; ++k) {
@@ -90,7 +90,7 @@ TEST_F(CompositionTest, AnalogUncoversItsImageInPlaceByLevel) {
                 for (int i = 0; i < 100; ++i) {
                     const Rgb expected =
                         revealed(directions[k], c.level, i, j) ? gradient(i, j) : BACKGROUND;
-                    if (!(fixtures::pixel(frame.get(), 10 + i, k * 50 + j) == expected)) ++wrong;
+                    if (!(testing::pixel(frame.get(), 10 + i, k * 50 + j) == expected)) ++wrong;
                 }
             }
             EXPECT_EQ(wrong, 0);
@@ -99,48 +99,48 @@ TEST_F(CompositionTest, AnalogUncoversItsImageInPlaceByLevel) {
 }
 
 TEST_F(CompositionTest, LeftAnalogAtFiftyOneShowsRightmostTwentyColumns) {
-    fixtures::writePng(files.image("trigger.png"), 100, 40, gradient);
+    testing::writePng(files.image("trigger.png"), 100, 40, gradient);
     auto skin = load("gamecube",
                      "<analog image=\"trigger.png\" name=\"trig_r\" x=\"10\" y=\"0\" "
                      "direction=\"left\"/>");
     skin->analogs.at(0).value = 51;
     const common::SurfacePtr frame = compose(*skin);
-    EXPECT_EQ(fixtures::pixel(frame.get(), 10 + 79, 5), BACKGROUND);
-    EXPECT_EQ(fixtures::pixel(frame.get(), 10 + 80, 5), gradient(80, 5));
-    EXPECT_EQ(fixtures::pixel(frame.get(), 10 + 99, 39), gradient(99, 39));
+    EXPECT_EQ(testing::pixel(frame.get(), 10 + 79, 5), BACKGROUND);
+    EXPECT_EQ(testing::pixel(frame.get(), 10 + 80, 5), gradient(80, 5));
+    EXPECT_EQ(testing::pixel(frame.get(), 10 + 99, 39), gradient(99, 39));
 }
 
 TEST_F(CompositionTest, ButtonDrawnOnlyWhilePressed) {
     const Rgb green{0, 255, 0};
-    fixtures::writeSolidPng(files.image("a.png"), 10, 10, green);
+    testing::writeSolidPng(files.image("a.png"), 10, 10, green);
     auto skin = load("nes", "<button image=\"a.png\" name=\"a\" x=\"5\" y=\"5\"/>");
     skin::Button& button = skin->buttons.at(0);
     const std::pair<char, Rgb> cases[] = {
         {'\0', BACKGROUND}, {'1', green}, {'0', BACKGROUND}, {'x', BACKGROUND}};
     for (const auto& [value, expected] : cases) {
         button.value = value;
-        EXPECT_EQ(fixtures::pixel(compose(*skin).get(), 9, 9), expected) << "value " << int(value);
+        EXPECT_EQ(testing::pixel(compose(*skin).get(), 9, 9), expected) << "value " << int(value);
     }
 }
 
 TEST_F(CompositionTest, RangebuttonDrawnWhileValueInRange) {
     const Rgb yellow{255, 255, 0};
-    fixtures::writeSolidPng(files.image("r.png"), 10, 10, yellow);
+    testing::writeSolidPng(files.image("r.png"), 10, 10, yellow);
     auto skin = load("n64",
                      "<rangebutton image=\"r.png\" name=\"lstick_x\" x=\"0\" y=\"0\" from=\"-0.1\" "
                      "to=\"0.1\"/>\n"
                      "<rangebutton image=\"r.png\" name=\"lstick_x\" x=\"20\" y=\"0\" "
                      "from=\"0.5\"/>");
     const common::SurfacePtr frame = compose(*skin);
-    EXPECT_EQ(fixtures::pixel(frame.get(), 5, 5), yellow);
-    EXPECT_EQ(fixtures::pixel(frame.get(), 25, 5), BACKGROUND);
+    EXPECT_EQ(testing::pixel(frame.get(), 5, 5), yellow);
+    EXPECT_EQ(testing::pixel(frame.get(), 25, 5), BACKGROUND);
 }
 
 TEST_F(CompositionTest, ElementsFollowTheirBackgroundListsAndLayerInOrder) {
     const Rgb green{0, 255, 0};
     const Rgb white{255, 255, 255};
-    fixtures::writeSolidPng(files.image("a.png"), 10, 10, green);
-    fixtures::writeSolidPng(files.image("cover.png"), 4, 4, white);
+    testing::writeSolidPng(files.image("a.png"), 10, 10, green);
+    testing::writeSolidPng(files.image("cover.png"), 4, 4, white);
     auto skin = load("nes",
                      "<detail image=\"cover.png\" name=\"cover\" x=\"5\" y=\"5\"/>\n"
                      "<detail image=\"cover.png\" name=\"elsewhere\" x=\"50\" y=\"50\" "
@@ -149,13 +149,13 @@ TEST_F(CompositionTest, ElementsFollowTheirBackgroundListsAndLayerInOrder) {
     skin->buttons.at(0).value = '1';
 
     const common::SurfacePtr main_frame = compose(*skin, 0);
-    EXPECT_EQ(fixtures::pixel(main_frame.get(), 6, 6), white);  // details cover buttons
-    EXPECT_EQ(fixtures::pixel(main_frame.get(), 12, 12), green);
-    EXPECT_EQ(fixtures::pixel(main_frame.get(), 51, 51), BACKGROUND);
+    EXPECT_EQ(testing::pixel(main_frame.get(), 6, 6), white);  // details cover buttons
+    EXPECT_EQ(testing::pixel(main_frame.get(), 12, 12), green);
+    EXPECT_EQ(testing::pixel(main_frame.get(), 51, 51), BACKGROUND);
 
     const common::SurfacePtr other_frame = compose(*skin, 1);
-    EXPECT_EQ(fixtures::pixel(other_frame.get(), 12, 12), BACKGROUND);
-    EXPECT_EQ(fixtures::pixel(other_frame.get(), 51, 51), white);
+    EXPECT_EQ(testing::pixel(other_frame.get(), 12, 12), BACKGROUND);
+    EXPECT_EQ(testing::pixel(other_frame.get(), 51, 51), white);
 }
 
 TEST_F(CompositionTest, CountersOnEveryBackgroundOnlyWhenShown) {
@@ -181,7 +181,7 @@ class StickTest : public CompositionTest {
 protected:
     skin::Stick& loadStick(const std::string& type, const std::string& xname,
                            const std::string& yname, const std::string& extra = "") {
-        fixtures::writeSolidPng(files.image("stick.png"), 10, 10, RED);
+        testing::writeSolidPng(files.image("stick.png"), 10, 10, RED);
         skin_ = load(type, "<stick image=\"stick.png\" xname=\"" + xname + "\" yname=\"" + yname +
                                "\" x=\"50\" y=\"50\" xrange=\"20\" yrange=\"20\" " + extra + "/>");
         return skin_->sticks.at(0);
@@ -191,7 +191,7 @@ protected:
         const common::SurfacePtr frame = compose(*skin_);
         for (int y = 0; y < frame->h; ++y) {
             for (int x = 0; x < frame->w; ++x) {
-                if (fixtures::pixel(frame.get(), x, y) == RED) return {x, y};
+                if (testing::pixel(frame.get(), x, y) == RED) return {x, y};
             }
         }
         return {-1, -1};

@@ -1,9 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
 #include <filesystem>
 #include <optional>
 
@@ -12,51 +8,16 @@
 #include "display/right_click_menu.h"
 #include "display_fixtures.h"
 #include "link/serial_link.h"
+#include "support/pseudo_terminal.h"
+#include "support/temp_dir.h"
 
 namespace ostrel::display {
 namespace {
 
-// The program runs its display phase with the launcher's application
-// object still alive; the serial library expects one.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "display_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> application_;
-};
-[[maybe_unused]] ::testing::Environment* const qt_application =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-using fixtures::Rgb;
+using ostrel::testing::Rgb;
 
 const Rgb IMAGE{10, 20, 30};
 const Rgb GREEN{0, 255, 0};
-
-// The far end of a real pseudo-terminal: the adapter's side of the link.
-class Adapter {
-public:
-    Adapter() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        device_ = ptsname(master_);
-    }
-    ~Adapter() {
-        if (master_ >= 0) close(master_);
-    }
-    const std::string& device() const { return device_; }
-    void send(const std::string& bytes) const {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-
-private:
-    int master_ = -1;
-    std::string device_;
-};
 
 // Resource files as the program ships them, in a directory of their own.
 class Resources {
@@ -64,7 +25,7 @@ public:
     Resources() { common::setResourceDir(temp_.path().string()); }
     ~Resources() { common::setResourceDir(""); }
     void install() const {
-        fixtures::writeSolidPng(temp_.file("icon.png"), 32, 32, Rgb{200, 100, 0});
+        testing::writeSolidPng(temp_.file("icon.png"), 32, 32, Rgb{200, 100, 0});
         std::filesystem::copy_file(fixtures::MONO_FONT, temp_.file("font.ttf"));
     }
     std::string file(const std::string& name) const { return temp_.file(name); }
@@ -81,14 +42,14 @@ private:
 class DisplayWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixtures::writeSolidPng(files.image("bg.png"), 400, 300, IMAGE);
-        fixtures::writeSolidPng(files.image("a.png"), 20, 20, GREEN);
+        testing::writeSolidPng(files.image("bg.png"), 400, 300, IMAGE);
+        testing::writeSolidPng(files.image("a.png"), 20, 20, GREEN);
         skin = files.load("nes",
                           "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
                           "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>\n"
                           "<counter name=\"a\" x=\"300\" y=\"10\"/>");
-        ASSERT_FALSE(adapter.device().empty());
-        link.device_name = adapter.device();
+        ASSERT_FALSE(adapter.path().empty());
+        link.device_name = adapter.path();
         link::OpenResult opened = link::openPort(link.device_name);
         ASSERT_TRUE(opened.port) << opened.error;
         link.ser = std::move(opened.port);
@@ -103,7 +64,7 @@ protected:
         phase.reset();
         graphics.reset();
     }
-    Rgb shown(int x, int y) const { return fixtures::pixel(phase->state.gameDisplay, x, y); }
+    Rgb shown(int x, int y) const { return testing::pixel(phase->state.gameDisplay, x, y); }
     std::string caption() const { return SDL_GetWindowTitle(phase->window.get()); }
     static void push(const SDL_Event& event) {
         ASSERT_EQ(SDL_PushEvent(const_cast<SDL_Event*>(&event)), 1);
@@ -120,7 +81,7 @@ protected:
     Resources resources;
     fixtures::SkinFiles files;
     std::unique_ptr<skin::Skin> skin;
-    Adapter adapter;
+    testing::PseudoTerminal adapter;  // the test plays the adapter
     link::LinkState link;
     DisplaySettings settings;
     std::optional<GraphicsLayer> graphics;
@@ -132,7 +93,7 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     ::testing::internal::CaptureStdout();
     open();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.device() + " (400x300)");
+    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.path() + " (400x300)");
     int width = 0, height = 0;
     SDL_GetWindowSize(phase->window.get(), &width, &height);
     EXPECT_EQ(width, 400);
@@ -168,7 +129,7 @@ TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
     runFrame(*phase);
     SDL_SetWindowSize(phase->window.get(), 800, 600);
     runFrame(*phase);
-    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.device() + " (800x600)");
+    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.path() + " (800x600)");
     EXPECT_EQ(phase->state.window_width, 800);
     EXPECT_EQ(phase->state.window_height, 600);
     ASSERT_EQ(phase->state.gameDisplay->w, 800);
@@ -232,11 +193,11 @@ TEST(DisplayPhaseRun, QuitEndsWithStatusZeroAndClosesThePort) {
     Resources resources;
     resources.install();
     fixtures::SkinFiles files;
-    fixtures::writeSolidPng(files.image("bg.png"), 64, 48, IMAGE);
+    testing::writeSolidPng(files.image("bg.png"), 64, 48, IMAGE);
     auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
-    Adapter adapter;
+    testing::PseudoTerminal adapter;  // the test plays the adapter
     link::LinkState link;
-    link.device_name = adapter.device();
+    link.device_name = adapter.path();
     link.ser = link::openPort(link.device_name).port;
     ASSERT_TRUE(link.ser);
 

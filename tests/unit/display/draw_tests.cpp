@@ -8,7 +8,7 @@
 namespace ostrel::display {
 namespace {
 
-using fixtures::Rgb;
+using ostrel::testing::Rgb;
 
 const Rgb IMAGE{10, 20, 30};
 const Rgb FILL{255, 0, 255};  // the background's colour attribute
@@ -42,7 +42,7 @@ TEST(ScaledSize, SmallerFactorWithFractionsDropped) {
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixtures::writePng(files.image("bg.png"), 400, 300, [](int x, int) {
+        testing::writePng(files.image("bg.png"), 400, 300, [](int x, int) {
             return x < 200 ? IMAGE : Rgb{255, 255, 255};
         });
         skin = files.load("nes", "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>");
@@ -65,18 +65,18 @@ TEST_F(DrawTest, PictureScaledToTopLeftWithBackgroundColourBeyond) {
         fixtures::DrawRig r = rig(c.ww, c.wh);
         r.drawPacket();
         SDL_Surface* w = r.window.get();
-        EXPECT_EQ(fixtures::pixel(w, 0, 0), IMAGE);
-        EXPECT_EQ(fixtures::pixel(w, c.pw / 4, c.ph - 1), IMAGE);
-        EXPECT_EQ(fixtures::pixel(w, c.pw - 1, 0), (Rgb{255, 255, 255}));
+        EXPECT_EQ(testing::pixel(w, 0, 0), IMAGE);
+        EXPECT_EQ(testing::pixel(w, c.pw / 4, c.ph - 1), IMAGE);
+        EXPECT_EQ(testing::pixel(w, c.pw - 1, 0), (Rgb{255, 255, 255}));
         if (c.pw < c.ww) {
-            EXPECT_EQ(fixtures::pixel(w, c.pw, 0), FILL);
+            EXPECT_EQ(testing::pixel(w, c.pw, 0), FILL);
         }
         if (c.ph < c.wh) {
-            EXPECT_EQ(fixtures::pixel(w, 0, c.ph), FILL);
+            EXPECT_EQ(testing::pixel(w, 0, c.ph), FILL);
         }
         const bool uncovered = c.pw < c.ww || c.ph < c.wh;
         const Rgb corner = uncovered ? FILL : Rgb{255, 255, 255};
-        EXPECT_EQ(fixtures::pixel(w, c.ww - 1, c.wh - 1), corner);
+        EXPECT_EQ(testing::pixel(w, c.ww - 1, c.wh - 1), corner);
         EXPECT_EQ(r.state.display->w, c.pw);
         EXPECT_EQ(r.state.display->h, c.ph);
     }
@@ -86,7 +86,7 @@ TEST_F(DrawTest, EnlargedPictureIsSmoothed) {
     fixtures::DrawRig r = rig(800, 600);
     r.drawPacket();
     // Where the halves meet, filtering blends the two colours.
-    const Rgb seam = fixtures::pixel(r.window.get(), 399, 10);
+    const Rgb seam = testing::pixel(r.window.get(), 399, 10);
     EXPECT_FALSE(seam == IMAGE);
     EXPECT_FALSE(seam == (Rgb{255, 255, 255}));
 }
@@ -96,8 +96,8 @@ TEST_F(DrawTest, IdleDrawLeavesWindowUntouchedAndClearsFlag) {
     r.drawPacket();
     fixtures::fill(r.window.get(), MARK);
     r.draw();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), MARK);
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 399, 299), MARK);
+    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), MARK);
+    EXPECT_EQ(testing::pixel(r.window.get(), 399, 299), MARK);
     EXPECT_FALSE(r.link.got_new_packet);
 }
 
@@ -108,19 +108,19 @@ TEST_F(DrawTest, ForcedDrawRepaintsFromTheLastFrameWithoutComposing) {
     fixtures::fill(r.window.get(), MARK);
     r.draw(1);
     EXPECT_EQ(r.state.display.get(), frame) << "same size: the frame is kept, not stretched";
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), IMAGE);
+    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), IMAGE);
 }
 
 TEST_F(DrawTest, ResizeWithoutPacketsRescalesTheLastPicture) {
     fixtures::DrawRig r = rig(400, 300);
     r.drawPacket();
-    common::SurfacePtr bigger = fixtures::makeSurface(800, 600);
+    common::SurfacePtr bigger = fixtures::makeFrame(800, 600);
     r.state.gameDisplay = bigger.get();
     r.state.window_width = 800;
     r.state.window_height = 600;
     r.draw(1);
-    EXPECT_EQ(fixtures::pixel(bigger.get(), 0, 0), IMAGE);
-    EXPECT_EQ(fixtures::pixel(bigger.get(), 799, 599), (Rgb{255, 255, 255}));
+    EXPECT_EQ(testing::pixel(bigger.get(), 0, 0), IMAGE);
+    EXPECT_EQ(testing::pixel(bigger.get(), 799, 599), (Rgb{255, 255, 255}));
     EXPECT_EQ(r.state.display->w, 800);
 }
 
@@ -129,16 +129,16 @@ TEST_F(DrawTest, ZeroSizedPictureShowsColourUntilTheNextPacket) {
     r.state.window_width = 1;  // 1 x 0.75: no row left
     r.state.window_height = 1;
     r.drawPacket();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), FILL);
+    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), FILL);
 
     r.state.window_width = 400;  // room again, but no packet yet
     r.state.window_height = 300;
     r.draw(1);
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), FILL);
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 399, 299), FILL);
+    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), FILL);
+    EXPECT_EQ(testing::pixel(r.window.get(), 399, 299), FILL);
 
     r.drawPacket();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), IMAGE);
+    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), IMAGE);
 }
 
 TEST_F(DrawTest, DrawWithoutWindowSurfaceDoesNothingButClearTheFlag) {
@@ -151,16 +151,16 @@ TEST_F(DrawTest, DrawWithoutWindowSurfaceDoesNothingButClearTheFlag) {
 }
 
 TEST_F(DrawTest, PressedButtonAppearsScaledAfterAPacket) {
-    fixtures::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
+    testing::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
     skin = files.load("nes",
                       "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
                       "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>");
     fixtures::DrawRig r = rig(800, 600);
     r.drawPacket();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 220, 220), IMAGE);
+    EXPECT_EQ(testing::pixel(r.window.get(), 220, 220), IMAGE);
     skin->parsePacket(std::string("1") + std::string(7, '\0'));
     r.drawPacket();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 220, 220), (Rgb{0, 255, 0}));
+    EXPECT_EQ(testing::pixel(r.window.get(), 220, 220), (Rgb{0, 255, 0}));
 }
 
 TEST_F(DrawTest, ReleasedButtonLeavesNoTraceInTheNextFrame) {
@@ -171,10 +171,10 @@ TEST_F(DrawTest, ReleasedButtonLeavesNoTraceInTheNextFrame) {
     };
     const Case cases[] = {
         {255, 400, 300, IMAGE}, {255, 800, 600, IMAGE}, {0, 400, 300, FILL}, {0, 800, 600, FILL}};
-    fixtures::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
+    testing::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.background_alpha) + " in " + std::to_string(c.ww));
-        fixtures::writePng(
+        testing::writePng(
             files.image("bg.png"), 400, 300, [](int, int) { return IMAGE; }, c.background_alpha);
         skin = files.load("nes",
                           "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
@@ -184,10 +184,10 @@ TEST_F(DrawTest, ReleasedButtonLeavesNoTraceInTheNextFrame) {
         for (int packet = 0; packet < 3; ++packet) {
             skin->buttons.at(0).value = '1';
             r.drawPacket();
-            EXPECT_EQ(fixtures::pixel(r.window.get(), at, at), (Rgb{0, 255, 0}));
+            EXPECT_EQ(testing::pixel(r.window.get(), at, at), (Rgb{0, 255, 0}));
             skin->buttons.at(0).value = '\0';
             r.drawPacket();
-            EXPECT_EQ(fixtures::pixel(r.window.get(), at, at), c.under_button);
+            EXPECT_EQ(testing::pixel(r.window.get(), at, at), c.under_button);
         }
     }
 }

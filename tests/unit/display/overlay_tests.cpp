@@ -9,7 +9,7 @@
 namespace ostrel::display {
 namespace {
 
-using fixtures::Rgb;
+using ostrel::testing::Rgb;
 
 const Rgb BLACK{0, 0, 0};
 const Rgb RED{200, 0, 0};
@@ -26,7 +26,7 @@ TEST(Latin1ToUtf8, EachByteBecomesTheCharacterOfItsCode) {
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = fixtures::makeSurface(400, 300);
+        window = fixtures::makeFrame(400, 300);
         fixtures::fill(window.get(), RED);
         state.gameDisplay = window.get();
         state.window_width = 400;
@@ -45,7 +45,7 @@ protected:
     int firstInkRow(const std::string& line) const {
         common::SurfacePtr text(TTF_RenderUTF8_Solid(state.menu_font.get(), line.c_str(),
                                                      SDL_Color{255, 255, 255, 255}));
-        common::SurfacePtr copy = fixtures::makeSurface(text->w, text->h);
+        common::SurfacePtr copy = fixtures::makeFrame(text->w, text->h);
         fixtures::fill(copy.get(), BLACK);
         SDL_BlitSurface(text.get(), nullptr, copy.get(), nullptr);
         for (int y = 0; y < copy->h; ++y) {
@@ -82,7 +82,7 @@ TEST_F(OverlayTest, CursorLineStaysInViewWhenFarDown) {
     link.menu_data = cursorAt(25);
     drawOverlay();
     EXPECT_EQ(firstInkRowInWindow(), 276 + ink);
-    EXPECT_EQ(fixtures::pixel(window.get(), 399, 0), BLACK);
+    EXPECT_EQ(testing::pixel(window.get(), 399, 0), BLACK);
 }
 
 TEST_F(OverlayTest, TextIsWhiteWithoutAntialiasingAtTheMargin) {
@@ -92,7 +92,7 @@ TEST_F(OverlayTest, TextIsWhiteWithoutAntialiasingAtTheMargin) {
     int leftmost = window->w;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < window->w; ++x) {
-            const Rgb c = fixtures::pixel(window.get(), x, y);
+            const Rgb c = testing::pixel(window.get(), x, y);
             if (c == BLACK) continue;
             if (!(c == Rgb{255, 255, 255})) ++other;
             leftmost = std::min(leftmost, x);
@@ -119,7 +119,7 @@ TEST_F(OverlayTest, NulLineAboveTheWindowStillEndsTheOverlay) {
     link.menu_data = std::string("\0\n", 2) + cursorAt(25);
     drawOverlay();
     EXPECT_FALSE(inkInRows(0, 300));
-    EXPECT_EQ(fixtures::pixel(window.get(), 10, 10), BLACK);
+    EXPECT_EQ(testing::pixel(window.get(), 10, 10), BLACK);
 }
 
 TEST_F(OverlayTest, CarriageReturnsAreDroppedAndEmptyLinesAdvance) {
@@ -131,7 +131,7 @@ TEST_F(OverlayTest, CarriageReturnsAreDroppedAndEmptyLinesAdvance) {
     fixtures::fill(window.get(), RED);
     link.menu_data = "\n\nAB";
     drawOverlay();
-    common::SurfacePtr expected = fixtures::makeSurface(400, 300);
+    common::SurfacePtr expected = fixtures::makeFrame(400, 300);
     SDL_BlitSurface(window.get(), nullptr, expected.get(), nullptr);
     link.menu_data = "\r\n\n\rA\rB\r\n";
     drawOverlay();
@@ -156,7 +156,7 @@ TEST_F(OverlayTest, DrawnOnlyWhenAllowedMenuTextAndQuiet) {
                           {true, false, 0, false},
                           {true, true, 12, false}};
     fixtures::SkinFiles files;
-    fixtures::writeSolidPng(files.image("bg.png"), 400, 300, RED);
+    testing::writeSolidPng(files.image("bg.png"), 400, 300, RED);
     auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
     for (const Case& c : cases) {
         fixtures::DrawRig r(*skin, skin->backgrounds.at(0), 400, 300);
@@ -166,7 +166,7 @@ TEST_F(OverlayTest, DrawnOnlyWhenAllowedMenuTextAndQuiet) {
         r.link.dont_draw_menu = c.waiting;
         r.link.got_new_packet = true;
         r.draw();
-        EXPECT_EQ(fixtures::pixel(r.window.get(), 5, 5), c.drawn ? BLACK : RED)
+        EXPECT_EQ(testing::pixel(r.window.get(), 5, 5), c.drawn ? BLACK : RED)
             << c.setting << c.flag << c.waiting;
         EXPECT_FALSE(r.link.got_new_packet);
     }
@@ -174,14 +174,14 @@ TEST_F(OverlayTest, DrawnOnlyWhenAllowedMenuTextAndQuiet) {
 
 TEST_F(OverlayTest, CoversTheRightClickMenu) {
     fixtures::SkinFiles files;
-    fixtures::writeSolidPng(files.image("bg.png"), 400, 300, RED);
+    testing::writeSolidPng(files.image("bg.png"), 400, 300, RED);
     auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
     fixtures::DrawRig r(*skin, skin->backgrounds.at(0), 400, 300);
     r.state.rcm_open = true;
     r.state.pointer_position = [] { return SDL_Point{0, 0}; };
     r.link.show_menu = true;
     r.draw();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 0, 0), BLACK);
+    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), BLACK);
     EXPECT_TRUE(r.state.prev_rcm_open);
 }
 

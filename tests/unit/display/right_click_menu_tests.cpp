@@ -6,7 +6,7 @@
 namespace ostrel::display {
 namespace {
 
-using fixtures::Rgb;
+using ostrel::testing::Rgb;
 
 TEST(PlaceMenu, StaysInsideTheWindowWherePossible) {
     struct Case {
@@ -47,7 +47,7 @@ TEST(PointerOverMenu, RightAndBottomEdgesAreOutside) {
 class MenuClickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fixtures::writeSolidPng(files.image("bg.png"), 640, 480, Rgb{0, 0, 0});
+        testing::writeSolidPng(files.image("bg.png"), 640, 480, Rgb{0, 0, 0});
         skin = files.load("nes",
                           "<background name=\"main\" image=\"bg.png\"/>\n"
                           "<counter name=\"a\" x=\"0\" y=\"0\"/>");
@@ -120,14 +120,14 @@ TEST_F(MenuClickTest, ShrunkWindowLeavesOpenMenuWhereItWas) {
 class MenuDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window = fixtures::makeSurface(400, 100);
+        window = fixtures::makeFrame(400, 100);
         fixtures::fill(window.get(), GREY);
         state.rcm_open = true;
         state.rcm_x = 50;
         state.rcm_y = 30;
         state.pointer_position = [this] { return pointer; };
     }
-    Rgb at(int dx, int dy) const { return fixtures::pixel(window.get(), 50 + dx, 30 + dy); }
+    Rgb at(int dx, int dy) const { return testing::pixel(window.get(), 50 + dx, 30 + dy); }
 
     static constexpr Rgb GREY{90, 90, 90};
     static constexpr Rgb OUTLINE{160, 160, 160};
@@ -167,7 +167,7 @@ TEST_F(MenuDrawTest, EntryTextIsDarkAndInsetByFourPixels) {
     bool dark = false;
     for (int y = 34; y < 51 && !dark; ++y) {
         for (int x = 54; x < 249 && !dark; ++x) {
-            const Rgb c = fixtures::pixel(window.get(), x, y);
+            const Rgb c = testing::pixel(window.get(), x, y);
             dark = c.r < 60 && c.g < 60 && c.b < 60;
         }
     }
@@ -182,7 +182,7 @@ TEST_F(MenuDrawTest, MissingFontLeavesTheEntryBlank) {
 // draw() keeps the menu on screen while open and wipes it once after.
 TEST(MenuInDraw, RepaintsWhileOpenAndOnceAfterClosing) {
     fixtures::SkinFiles files;
-    fixtures::writeSolidPng(files.image("bg.png"), 400, 300, Rgb{0, 0, 128});
+    testing::writeSolidPng(files.image("bg.png"), 400, 300, Rgb{0, 0, 128});
     auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
     fixtures::DrawRig r(*skin, skin->backgrounds.at(0), 400, 300);
     r.state.pointer_position = [] { return SDL_Point{0, 0}; };
@@ -192,18 +192,18 @@ TEST(MenuInDraw, RepaintsWhileOpenAndOnceAfterClosing) {
     r.state.rcm_x = 20;
     r.state.rcm_y = 20;
     r.draw();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 20, 20), (Rgb{160, 160, 160}));
+    EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{160, 160, 160}));
     EXPECT_TRUE(r.state.prev_rcm_open);
 
     fixtures::fill(r.window.get(), Rgb{1, 2, 3});
     r.state.rcm_open = false;
     r.draw();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 20, 20), (Rgb{0, 0, 128})) << "wiped";
+    EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{0, 0, 128})) << "wiped";
     EXPECT_FALSE(r.state.prev_rcm_open);
 
     fixtures::fill(r.window.get(), Rgb{1, 2, 3});
     r.draw();
-    EXPECT_EQ(fixtures::pixel(r.window.get(), 20, 20), (Rgb{1, 2, 3})) << "idle again";
+    EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{1, 2, 3})) << "idle again";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "menu_screens.h"
 #include "options.h"
 #include "play_file.h"
+#include "support/temp_dir.h"
 
 namespace ostrel::adapter_sim {
 namespace {
@@ -165,16 +166,8 @@ TEST(Options, RefusesWhatItCannotUse) {
 
 class DeviceLink : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ostrel-link-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        path = dir + "/adapter";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string dir;
-    std::string path;
+    ostrel::testing::TempDir dir;
+    std::string path = dir.file("adapter");
 };
 
 TEST_F(DeviceLink, ReplacesAnOldLinkAndRemovesOnlyItsOwn) {
@@ -186,7 +179,7 @@ TEST_F(DeviceLink, ReplacesAnOldLinkAndRemovesOnlyItsOwn) {
     EXPECT_TRUE(fs::is_symlink(path));
     removeLink(path, "/dev/pts/new");
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
 }
 
 TEST_F(DeviceLink, NeverOverwritesARegularFile) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,54 +8,32 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "common/sdl_handles.h"
 #include "device_link.h"
 #include "packet_generator.h"
 #include "pseudo_terminal.h"
 #include "skin/skin.h"
+#include "support/skin_files.h"
+#include "support/temp_dir.h"
 
-// Real parts for the link's tests: a temporary directory, a skin written
-// into it, a pseudo-terminal adapter driven by the test, and the simulator
-// program itself.
+// Real parts for the link's tests: a skin written into a program directory,
+// a pseudo-terminal adapter driven by the test, and the simulator program
+// itself.
 namespace ostrel::link::fixtures {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class TempDir final {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/ostrel-link-test-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-inline void writePng(const std::string& path, int width, int height) {
-    common::SurfacePtr image(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!image) throw std::runtime_error(SDL_GetError());
-    SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, 30, 90, 200, 255));
-    if (IMG_SavePNG(image.get(), path.c_str()) != 0) throw std::runtime_error(IMG_GetError());
-}
+using ostrel::testing::ProgramDir;
+using ostrel::testing::TempDir;
 
 inline std::string consoleName(adapter_sim::Console console) {
     switch (console) {
@@ -75,36 +51,34 @@ inline std::string consoleName(adapter_sim::Console console) {
 
 // A skin of the console's type with a button for every one of its buttons,
 // its sticks and, for the GameCube, its triggers as analogs and rangebuttons.
-inline std::unique_ptr<skin::Skin> writeSkin(const std::string& program_dir,
+inline std::unique_ptr<skin::Skin> writeSkin(const ProgramDir& program,
                                              adapter_sim::Console console) {
-    const std::string dir = program_dir + "/skins/" + consoleName(console);
-    fs::create_directories(dir);
-    writePng(dir + "/background.png", 64, 48);
-    writePng(dir + "/dot.png", 4, 4);
-    std::ofstream xml(dir + "/skin.xml");
-    xml << "<skin name=\"Link test\" type=\"" << consoleName(console) << "\">\n"
-        << "  <background name=\"Plain\" image=\"background.png\"/>\n";
+    const std::string folder = consoleName(console);
+    program.writeSkinPng(folder + "/background.png", 64, 48);
+    program.writeSkinPng(folder + "/dot.png", 4, 4);
+    std::ostringstream children;
+    children << "  <background name=\"Plain\" image=\"background.png\"/>";
     for (const std::string_view name : adapter_sim::buttonNames(console)) {
-        xml << "  <button image=\"dot.png\" name=\"" << name << "\" x=\"1\" y=\"1\"/>\n";
+        children << "\n  <button image=\"dot.png\" name=\"" << name << "\" x=\"1\" y=\"1\"/>";
     }
     const auto stick = [&](const char* x, const char* y) {
-        xml << "  <stick image=\"dot.png\" xname=\"" << x << "\" yname=\"" << y
-            << "\" x=\"20\" y=\"20\" xrange=\"8\" yrange=\"8\"/>\n";
+        children << "\n  <stick image=\"dot.png\" xname=\"" << x << "\" yname=\"" << y
+                 << "\" x=\"20\" y=\"20\" xrange=\"8\" yrange=\"8\"/>";
     };
     if (console == adapter_sim::Console::n64) stick("stick_x", "stick_y");
     if (console == adapter_sim::Console::gamecube) {
         stick("lstick_x", "lstick_y");
         stick("cstick_x", "cstick_y");
         for (const char* trigger : {"trig_l", "trig_r"}) {
-            xml << "  <analog image=\"dot.png\" name=\"" << trigger
-                << "\" x=\"40\" y=\"2\" direction=\"up\"/>\n"
-                << "  <rangebutton image=\"dot.png\" name=\"" << trigger
-                << "\" x=\"40\" y=\"2\" from=\"1.5\"/>\n";
+            children << "\n  <analog image=\"dot.png\" name=\"" << trigger
+                     << "\" x=\"40\" y=\"2\" direction=\"up\"/>"
+                     << "\n  <rangebutton image=\"dot.png\" name=\"" << trigger
+                     << "\" x=\"40\" y=\"2\" from=\"1.5\"/>";
         }
     }
-    xml << "</skin>\n";
-    xml.close();
-    return std::make_unique<skin::Skin>(dir + "/skin.xml", program_dir);
+    const std::string path =
+        program.writeSkinXml(folder, children.str(), consoleName(console), "Link test");
+    return std::make_unique<skin::Skin>(path, program.path().string());
 }
 
 inline const skin::Button* findButton(const skin::Skin& skin, std::string_view name) {

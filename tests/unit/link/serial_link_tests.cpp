@@ -33,9 +33,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 class SerialLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        skin = writeSkin(dir.path(), Console::gamecube);
+        skin = writeSkin(dir, Console::gamecube);
         ASSERT_TRUE(skin->success);
-        link.device_name = dir.path() + "/adapter";
+        link.device_name = dir.file("adapter");
         adapter = std::make_unique<TestAdapter>(link.device_name);
         OpenResult opened = openPort(link.device_name);
         ASSERT_TRUE(opened.port) << opened.error;
@@ -58,6 +58,16 @@ protected:
         EXPECT_EQ(bytes_read, target);
     }
 
+    // deliver() with debug output on; returns what the link printed.
+    std::string deliverPrinting(std::string_view bytes) {
+        common::setDebugEnabled(true);
+        CaptureStdout();
+        deliver(bytes);
+        const std::string printed = GetCapturedStdout();
+        common::setDebugEnabled(false);
+        return printed;
+    }
+
     static std::string gamecube(ControllerState state) {
         return encodePacket(Console::gamecube, state);
     }
@@ -67,7 +77,7 @@ protected:
         int dont_draw_menu;
     };
 
-    TempDir dir;
+    ProgramDir dir;
     std::unique_ptr<skin::Skin> skin;
     std::unique_ptr<TestAdapter> adapter;
     LinkState link;
@@ -103,12 +113,9 @@ TEST_F(SerialLink, TheFirstPacketAfterOpeningIsNeverUsed) {
 }
 
 TEST_F(SerialLink, UsesOnlyTheNewestOfSeveralPackets) {
-    common::setDebugEnabled(true);
-    CaptureStdout();
-    deliver("\n" + gamecube({.pressed = {"a"}}) + "\n" + gamecube({.pressed = {"b"}}) + "\n" +
-            gamecube({.pressed = {"x"}}) + "\n");
-    const std::string printed = GetCapturedStdout();
-    common::setDebugEnabled(false);
+    const std::string printed =
+        deliverPrinting("\n" + gamecube({.pressed = {"a"}}) + "\n" + gamecube({.pressed = {"b"}}) +
+                        "\n" + gamecube({.pressed = {"x"}}) + "\n");
     EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"x"});
     EXPECT_EQ(linesOf(printed).size(), 1u) << printed;
 }
@@ -131,11 +138,7 @@ TEST_F(SerialLink, MenuLinesShowTheMenuUntilTheNextControllerPacket) {
     EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"a"});
 
     // An empty packet is a controller packet too; no console takes it.
-    common::setDebugEnabled(true);
-    CaptureStdout();
-    deliver("\n");
-    const std::string printed = GetCapturedStdout();
-    common::setDebugEnabled(false);
+    const std::string printed = deliverPrinting("\n");
     EXPECT_FALSE(link.show_menu);
     EXPECT_TRUE(link.got_new_packet);
     EXPECT_EQ(printed, "\n");
@@ -144,11 +147,7 @@ TEST_F(SerialLink, MenuLinesShowTheMenuUntilTheNextControllerPacket) {
 
 TEST_F(SerialLink, WithTheOverlayOffMenuLinesGoToTheSkin) {
     settings.show_menu = false;
-    common::setDebugEnabled(true);
-    CaptureStdout();
-    deliver("\nM\xff\n");
-    const std::string printed = GetCapturedStdout();
-    common::setDebugEnabled(false);
+    const std::string printed = deliverPrinting("\nM\xff\n");
     EXPECT_FALSE(link.show_menu);
     EXPECT_TRUE(link.got_new_packet);
     EXPECT_EQ(printed, "[77][255]\n");
@@ -229,12 +228,12 @@ TEST_F(SerialLink, AnyBytesInAnyPiecesKeepTheBuffersBounded) {
 
 TEST(SerialLinkOpen, ReportsTheLibrarysErrorText) {
     TempDir dir;
-    const OpenResult missing = openPort(dir.path() + "/nothing");
+    const OpenResult missing = openPort(dir.file("nothing"));
     EXPECT_FALSE(missing.port);
     EXPECT_EQ(missing.error, "No such file or directory");
 
-    std::ofstream(dir.path() + "/plain") << "not a terminal";
-    const OpenResult plain = openPort(dir.path() + "/plain");
+    std::ofstream(dir.file("plain")) << "not a terminal";
+    const OpenResult plain = openPort(dir.file("plain"));
     EXPECT_FALSE(plain.port);
     EXPECT_NE(plain.error, "");
 }
@@ -242,7 +241,7 @@ TEST(SerialLinkOpen, ReportsTheLibrarysErrorText) {
 // The library would look for a bare name below /dev.
 TEST(SerialLinkOpen, TakesARelativePathFromTheWorkingDirectory) {
     TempDir dir;
-    TestAdapter adapter(dir.path() + "/adapter");
+    TestAdapter adapter(dir.file("adapter"));
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path());
     OpenResult opened = openPort("adapter");
@@ -252,9 +251,9 @@ TEST(SerialLinkOpen, TakesARelativePathFromTheWorkingDirectory) {
 
 // The simulator and the skin must agree on every bit of every console.
 TEST(SimulatedPackets, DecodeToTheStateTheyWereMadeFrom) {
-    TempDir dir;
+    ProgramDir dir;
     for (const Console console : {Console::nes, Console::snes, Console::n64, Console::gamecube}) {
-        const auto skin = writeSkin(dir.path(), console);
+        const auto skin = writeSkin(dir, console);
         ASSERT_TRUE(skin->success);
         for (const std::string_view name : adapter_sim::buttonNames(console)) {
             skin->parsePacket(encodePacket(console, {.pressed = {std::string(name)}}));

@@ -31,10 +31,10 @@ struct Observed {
 
 class SimulatedAdapter : public ::testing::Test {
 protected:
-    void SetUp() override { link.device_name = dir.path() + "/adapter"; }
+    void SetUp() override { link.device_name = dir.file("adapter"); }
 
     void useSkin(Console console) {
-        skin = writeSkin(dir.path(), console);
+        skin = writeSkin(dir, console);
         ASSERT_TRUE(skin->success);
     }
 
@@ -71,7 +71,7 @@ protected:
         }
     }
 
-    TempDir dir;
+    ProgramDir dir;
     std::unique_ptr<skin::Skin> skin;
     LinkState link;
     Observed seen;
@@ -158,7 +158,7 @@ TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
 
 TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {
     useSkin(Console::nes);
-    const std::string script = dir.path() + "/script.txt";
+    const std::string script = dir.file("script.txt");
     std::ofstream(script) << "# a, then start, then nothing\nwait 300\n"
                           << "10000000\n10000000\n10000000\nwait 200\n"
                           << "00010000\n00010000\n00010000\nwait 200\n00000000\n00000000\n";
@@ -178,7 +178,7 @@ TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {
 
 TEST(AdapterSimulatorProgram, RefusesToReplaceARegularFile) {
     TempDir dir;
-    const std::string path = dir.path() + "/adapter";
+    const std::string path = dir.file("adapter");
     std::ofstream(path) << "precious";
     SimulatorProcess simulator({"--link", path, "--duration", "5"});
     EXPECT_EQ(simulator.waitForExit(3000ms), 1);

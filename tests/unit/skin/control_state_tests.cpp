@@ -9,7 +9,7 @@
 namespace ostrel::skin {
 namespace {
 
-using skin_tests::ProgramDir;
+using ostrel::testing::ProgramDir;
 
 const char* const CONTROL_NAMES[] = {"a",     "b",     "x",      "y",     "z",     "l",
                                      "r",     "start", "select", "up",    "down",  "left",
@@ -29,7 +29,7 @@ void putByte(std::string& bits, size_t index, unsigned int byte) {
 
 class ControlStateTest : public ::testing::Test {
 protected:
-    ControlStateTest() { program.png("s/a.png", 2, 2); }
+    ControlStateTest() { program.writeSkinPng("s/a.png", 2, 2); }
 
     // A skin of `type` with one button per control name, plus `children`.
     Skin& load(const std::string& type, const std::string& children = "") {
@@ -38,7 +38,8 @@ protected:
             xml += std::string("<button image=\"a.png\" name=\"") + name + "\" x=\"0\" y=\"0\"/>\n";
         }
         ::testing::internal::CaptureStdout();
-        skin = std::make_unique<Skin>(program.skinXml("s", xml + children, type), program.path());
+        skin =
+            std::make_unique<Skin>(program.writeSkinXml("s", xml + children, type), program.path());
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
         EXPECT_TRUE(skin->success);
         return *skin;

@@ -7,7 +7,7 @@
 namespace ostrel::skin {
 namespace {
 
-using skin_tests::ProgramDir;
+using ostrel::testing::ProgramDir;
 
 // Loads with debug lines on, and gives back the skins' directories
 // relative to the skins tree.
@@ -27,14 +27,14 @@ protected:
         return dirs;
     }
 
-    void skinAt(const std::string& dir) { program.skinXml(dir, ""); }
+    void skinAt(const std::string& dir) { program.writeSkinXml(dir, ""); }
 
     ProgramDir program;
     std::vector<std::unique_ptr<Skin>> skins;
 };
 
 TEST_F(DiscoveryTest, FilesBeforeSubdirectoriesAndEachSubtreeWhole) {
-    program.skinXml("", "");
+    program.writeSkinXml("", "");
     skinAt("a");
     skinAt("a/b");
     skinAt("c");
@@ -55,15 +55,15 @@ TEST_F(DiscoveryTest, SiblingsFollowFileSystemOrderUnsorted) {
 }
 
 TEST_F(DiscoveryTest, OnlyExactFileNameIsLoaded) {
-    program.write("a/Skin.xml", R"(<skin name="A" type="nes"/>)");
-    program.write("b/skin.xml.bak", R"(<skin name="B" type="nes"/>)");
+    program.writeSkinFile("a/Skin.xml", R"(<skin name="A" type="nes"/>)");
+    program.writeSkinFile("b/skin.xml.bak", R"(<skin name="B" type="nes"/>)");
     skinAt("c/skin.xml");  // a directory named skin.xml is walked, not loaded
     EXPECT_EQ(discover(), std::vector<std::string>{"c/skin.xml"});
 }
 
 TEST_F(DiscoveryTest, DirectoryLinksAreNotFollowedButTheSkinsLinkIs) {
     ProgramDir elsewhere;
-    elsewhere.skinXml("outside", "");
+    elsewhere.writeSkinXml("outside", "");
     skinAt("inside");
     std::filesystem::create_directory_symlink(elsewhere.skinPath("outside"),
                                               program.skinPath("linked"));
@@ -77,8 +77,8 @@ TEST_F(DiscoveryTest, DirectoryLinksAreNotFollowedButTheSkinsLinkIs) {
 
 TEST_F(DiscoveryTest, DebugLinesNameEachSkinFile) {
     skinAt("good");
-    program.write("bad/skin.xml", R"(<skin name="Bad" type="NES"/>)");
-    program.write("broken/skin.xml", "<skin");
+    program.writeSkinFile("bad/skin.xml", R"(<skin name="Bad" type="NES"/>)");
+    program.writeSkinFile("broken/skin.xml", "<skin");
     std::string out;
     discover(&out);
     for (const std::string& line :
@@ -94,7 +94,7 @@ TEST_F(DiscoveryTest, DebugLinesNameEachSkinFile) {
 
 TEST_F(DiscoveryTest, WithoutDebugOnlyWarningsArePrinted) {
     skinAt("good");
-    program.write("broken/skin.xml", "<skin");
+    program.writeSkinFile("broken/skin.xml", "<skin");
     ::testing::internal::CaptureStdout();
     skins = discoverSkins(program.path());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
@@ -106,7 +106,7 @@ TEST_F(DiscoveryTest, MissingSkinsDirectoryLoadsNothingQuietly) {
     std::string out;
     EXPECT_TRUE(discover(&out).empty());
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(findSkinFiles(program.path() + "/nothing").empty());
+    EXPECT_TRUE(findSkinFiles(program.file("nothing")).empty());
 }
 
 TEST_F(DiscoveryTest, LongDirectoryIsShortened) {

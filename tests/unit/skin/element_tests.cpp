@@ -10,13 +10,13 @@
 namespace ostrel::skin {
 namespace {
 
-using skin_tests::pixelAt;
-using skin_tests::ProgramDir;
+using ostrel::testing::pixelValue;
+using ostrel::testing::ProgramDir;
 
 // A skin directory holding a 4x2 opaque image "a.png".
 class ElementTest : public ::testing::Test {
 protected:
-    ElementTest() { program.png("s/a.png", 4, 2, {255, 0, 0, 255}); }
+    ElementTest() { program.writeSkinPng("s/a.png", 4, 2, {255, 0, 0}); }
 
     std::string dir() const { return program.skinPath("s"); }
 
@@ -56,7 +56,7 @@ TEST_F(ElementTest, ButtonTakesImageSizeAndPosition) {
     EXPECT_TRUE(b.ignores.empty());
     ASSERT_TRUE(b.img);
     EXPECT_EQ(b.img->format->format, common::IMAGE_PIXEL_FORMAT);
-    EXPECT_EQ(pixelAt(b.img.get(), 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelValue(b.img.get(), 0, 0), 0xFFFF0000u);
 }
 
 TEST_F(ElementTest, ImageIsScaledToWidthAndHeightAtLoad) {
@@ -66,7 +66,7 @@ TEST_F(ElementTest, ImageIsScaledToWidthAndHeightAtLoad) {
     EXPECT_EQ(d.height, 5);
     EXPECT_EQ(d.img->w, 8);
     EXPECT_EQ(d.img->h, 5);
-    EXPECT_EQ(pixelAt(d.img.get(), 7, 4), 0xFFFF0000u);
+    EXPECT_EQ(pixelValue(d.img.get(), 7, 4), 0xFFFF0000u);
 }
 
 TEST_F(ElementTest, RequiredAttributesDropSilently) {
@@ -119,8 +119,8 @@ TEST_F(ElementTest, MissingImageWarnsForEachKind) {
 }
 
 TEST_F(ElementTest, ImageThatCannotBeLoadedDropsWithOneWarning) {
-    program.write("s/text.png", "not an image");
-    program.write("s/empty.png", "");
+    program.writeSkinFile("s/text.png", "not an image");
+    program.writeSkinFile("s/empty.png", "");
     std::filesystem::create_directories(dir() + "/folder.png");
     struct Case {
         const char* image;
@@ -174,7 +174,7 @@ TEST_F(ElementTest, ZeroSizeGivesEmptyImage) {
 }
 
 TEST_F(ElementTest, BackgroundIsUnscaledAndOpaqueOnesCopyPlainly) {
-    program.png("s/see-through.png", 3, 3, {0, 0, 255, 128});
+    program.writeSkinPng("s/see-through.png", 3, 3, {0, 0, 255}, 128);
     const Background opaque =
         construct<Background>({{"name", "bg"}, {"image", "a.png"}, {"width", "99"}});
     ASSERT_TRUE(opaque.success);
@@ -187,11 +187,11 @@ TEST_F(ElementTest, BackgroundIsUnscaledAndOpaqueOnesCopyPlainly) {
     SDL_GetSurfaceBlendMode(opaque.img.get(), &mode);
     EXPECT_EQ(mode, SDL_BLENDMODE_NONE);
 
-    program.png("s/no-alpha.png", 3, 3, {9, 8, 7, 255}, SDL_PIXELFORMAT_RGB888);
+    program.writeSkinPng("s/no-alpha.png", 3, 3, {9, 8, 7}, 255, SDL_PIXELFORMAT_RGB888);
     const Background plain = construct<Background>({{"name", "bg"}, {"image", "no-alpha.png"}});
     ASSERT_TRUE(plain.success);
     EXPECT_EQ(plain.img->format->format, common::FRAME_PIXEL_FORMAT);
-    EXPECT_EQ(pixelAt(plain.img.get(), 2, 2) & 0xFFFFFFu, 0x090807u);
+    EXPECT_EQ(pixelValue(plain.img.get(), 2, 2) & 0xFFFFFFu, 0x090807u);
 
     const Background clear =
         construct<Background>({{"name", "bg"}, {"image", "see-through.png"}, {"color", "#102030"}});
@@ -203,7 +203,7 @@ TEST_F(ElementTest, BackgroundIsUnscaledAndOpaqueOnesCopyPlainly) {
 }
 
 TEST_F(ElementTest, BackgroundPathsUseSlashes) {
-    program.png("s/sub/b.png", 2, 2);
+    program.writeSkinPng("s/sub/b.png", 2, 2);
     const Background b = construct<Background>(
         {{"name", "bg"}, {"image", "sub\\b.png"}, {"color", "no such colour"}});
     ASSERT_TRUE(b.success);
@@ -396,7 +396,7 @@ TEST_F(CounterTest, SurfaceShowsPrefixValueSuffixInColour) {
     bool red = false, transparent = false;
     for (int y = 0; y < c.surface->h; ++y) {
         for (int x = 0; x < c.surface->w; ++x) {
-            const Uint32 p = skin_tests::pixelAt(c.surface.get(), x, y);
+            const Uint32 p = pixelValue(c.surface.get(), x, y);
             red = red || p == 0xFFFF0000u;
             transparent = transparent || (p >> 24) == 0;
         }
@@ -410,7 +410,7 @@ TEST_F(CounterTest, SolidRenderingKeepsTransparency) {
     c.updateSurface();
     ASSERT_TRUE(c.surface);
     EXPECT_EQ(c.surface->format->format, common::IMAGE_PIXEL_FORMAT);
-    EXPECT_EQ(skin_tests::pixelAt(c.surface.get(), 0, 0) >> 24, 0u);
+    EXPECT_EQ(pixelValue(c.surface.get(), 0, 0) >> 24, 0u);
 }
 
 TEST(FontCache, RemembersFamilyMatch) {

@@ -7,19 +7,19 @@
 namespace ostrel::skin {
 namespace {
 
+using ostrel::testing::ProgramDir;
 using skin_tests::loadCapturing;
 using skin_tests::Loaded;
-using skin_tests::ProgramDir;
 
 class SkinLoadingTest : public ::testing::Test {
 protected:
     SkinLoadingTest() {
-        program.png("s/bg.png", 16, 8);
-        program.png("s/a.png", 2, 2);
+        program.writeSkinPng("s/bg.png", 16, 8);
+        program.writeSkinPng("s/a.png", 2, 2);
     }
 
     Loaded load(const std::string& children, const std::string& type = "nes") {
-        return loadCapturing(program.skinXml("s", children, type), program.path());
+        return loadCapturing(program.writeSkinXml("s", children, type), program.path());
     }
 
     ProgramDir program;
@@ -103,16 +103,18 @@ TEST_F(SkinLoadingTest, InvalidRootRefusesSkinSilently) {
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);
-        const Loaded loaded = loadCapturing(program.write("s/skin.xml", document), program.path());
+        const Loaded loaded =
+            loadCapturing(program.writeSkinFile("s/skin.xml", document), program.path());
         EXPECT_FALSE(loaded.skin->success);
         EXPECT_EQ(loaded.output, "");
     }
 }
 
 TEST_F(SkinLoadingTest, RootWithoutChildrenIsValid) {
-    const Loaded loaded = loadCapturing(
-        program.write("s/skin.xml", R"(<skin name="Bare" type="n64" author="Me" dir="x"/>)"),
-        program.path());
+    const Loaded loaded =
+        loadCapturing(program.writeSkinFile(
+                          "s/skin.xml", R"(<skin name="Bare" type="n64" author="Me" dir="x"/>)"),
+                      program.path());
     ASSERT_TRUE(loaded.skin->success);
     EXPECT_EQ(loaded.skin->author, "Me");
     EXPECT_TRUE(loaded.skin->backgrounds.empty());
@@ -131,7 +133,7 @@ TEST_F(SkinLoadingTest, UnparsableDocumentWarnsWithPathAsGiven) {
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);
-        const std::string path = program.write("s/skin.xml", document);
+        const std::string path = program.writeSkinFile("s/skin.xml", document);
         const Loaded loaded = loadCapturing(path, program.path());
         EXPECT_FALSE(loaded.skin->success);
         EXPECT_EQ(loaded.output, "Warning - Unable to parse XML: " + path + "\n");
@@ -151,7 +153,7 @@ TEST_F(SkinLoadingTest, UnreadablePathsWarnWithoutBlocking) {
 }
 
 TEST_F(SkinLoadingTest, DirectoryIsAbsoluteAndNormalised) {
-    program.skinXml("s/deep", "");
+    program.writeSkinXml("s/deep", "");
     const std::string messy = program.skins() + "//s/./deep/../deep/skin.xml";
     const Loaded loaded = loadCapturing(messy, program.path());
     ASSERT_TRUE(loaded.skin->success);

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +20,8 @@
 #include "config/config.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
-#include "support/png.h"
+#include "support/pseudo_terminal.h"
+#include "support/skin_files.h"
 #include "support/temp_dir.h"
 
 namespace ostrel::launcher_tests {
@@ -33,7 +31,7 @@ using launcher::LauncherWindow;
 
 // What a test skin holds: backgrounds as (name, image) pairs, each image a
 // small PNG written beside skin.xml, and optionally one counter.
-struct SkinSpec {
+struct TestSkin {
     std::string rel_dir;
     std::string name;
     std::string type;
@@ -55,26 +53,7 @@ private:
     std::streambuf* old_;
 };
 
-// The slave side of a fresh pseudo-terminal: a real serial device path that
-// QSerialPort opens, alive as long as this object holds the master side.
-class PseudoTerminal final {
-public:
-    PseudoTerminal() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
-            throw std::runtime_error("no pseudo-terminal");
-        }
-        path_ = ptsname(master_);
-    }
-    ~PseudoTerminal() { ::close(master_); }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    int master_ = -1;
-    std::string path_;
-};
+using ostrel::testing::PseudoTerminal;
 
 // A program directory of its own with skins, config.txt and a launcher built
 // on them, the way start-up builds it.
@@ -82,18 +61,16 @@ class LauncherTest : public ::testing::Test {
 protected:
     void TearDown() override { common::setDebugEnabled(false); }
 
-    void writeSkin(const SkinSpec& spec) {
-        const std::string dir = "skins/" + spec.rel_dir + "/";
-        std::string xml = "<skin name=\"" + spec.name + "\" type=\"" + spec.type + "\">\n";
-        for (const auto& [name, image] : spec.backgrounds) {
+    void writeSkin(const TestSkin& skin) {
+        std::string children;
+        for (const auto& [name, image] : skin.backgrounds) {
             std::string file = image;
             std::replace(file.begin(), file.end(), '\\', '/');
-            testing::writeSolidPng(program_dir_.write(dir + file, ""), 8, 6);
-            xml += "  <background name=\"" + name + "\" image=\"" + image + "\"/>\n";
+            program_dir_.writeSkinPng(skin.rel_dir + "/" + file, 8, 6);
+            children += "  <background name=\"" + name + "\" image=\"" + image + "\"/>\n";
         }
-        if (spec.counter) xml += "  <counter name=\"a\" x=\"1\" y=\"1\"/>\n";
-        xml += "</skin>\n";
-        program_dir_.write(dir + "skin.xml", xml);
+        if (skin.counter) children += "  <counter name=\"a\" x=\"1\" y=\"1\"/>\n";
+        program_dir_.writeSkinXml(skin.rel_dir, children, skin.type, skin.name);
     }
 
     // A settings file in a directory that does not exist: reads give the
@@ -155,7 +132,7 @@ protected:
         QTest::keyClicks(box->lineEdit(), text);
     }
 
-    testing::TempDir program_dir_;
+    testing::ProgramDir program_dir_;
     config::Config cfg_{program_dir_.file("config.txt"), config::programDefaults()};
     launcher::Handover handover_;  // declared before the window, which refers to it
     std::unique_ptr<LauncherWindow> window_;

@@ -7,9 +7,9 @@
 namespace ostrel::launcher_tests {
 namespace {
 
-const SkinSpec NES_A{"a", "Pad", "nes", {{"Dark", "dark.png"}, {"Light", "light.png"}}};
-const SkinSpec NES_B{"b", "Pad", "nes", {{"Dark", "dark.png"}, {"Light", "light.png"}}};
-const SkinSpec GAMECUBE{"cube", "Cube", "gamecube", {{"Plain", "plain.png"}}, true};
+const TestSkin NES_A{"a", "Pad", "nes", {{"Dark", "dark.png"}, {"Light", "light.png"}}};
+const TestSkin NES_B{"b", "Pad", "nes", {{"Dark", "dark.png"}, {"Light", "light.png"}}};
+const TestSkin GAMECUBE{"cube", "Cube", "gamecube", {{"Plain", "plain.png"}}, true};
 
 TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
     build();
