@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "controls.h"
 #include "skin.h"
 
 // What one controller packet writes into a skin, and the press counters.
@@ -8,88 +9,23 @@ namespace ostrel::skin {
 
 namespace {
 
-struct ButtonBit {
-    size_t index;
-    const char* name;
-};
-
-constexpr std::array<ButtonBit, 8> NES_BUTTONS = {{
-    {0, "a"},
-    {1, "b"},
-    {2, "select"},
-    {3, "start"},
-    {4, "up"},
-    {5, "down"},
-    {6, "left"},
-    {7, "right"},
-}};
-
-constexpr std::array<ButtonBit, 12> SNES_BUTTONS = {{
-    {0, "b"},
-    {1, "y"},
-    {2, "select"},
-    {3, "start"},
-    {4, "up"},
-    {5, "down"},
-    {6, "left"},
-    {7, "right"},
-    {8, "a"},
-    {9, "x"},
-    {10, "l"},
-    {11, "r"},
-}};
-
-constexpr std::array<ButtonBit, 14> N64_BUTTONS = {{
-    {0, "a"},
-    {1, "b"},
-    {2, "z"},
-    {3, "start"},
-    {4, "up"},
-    {5, "down"},
-    {6, "left"},
-    {7, "right"},
-    {10, "l"},
-    {11, "r"},
-    {12, "cup"},
-    {13, "cdown"},
-    {14, "cleft"},
-    {15, "cright"},
-}};
-
-// The GameCube reports right before left.
-constexpr std::array<ButtonBit, 12> GAMECUBE_BUTTONS = {{
-    {3, "start"},
-    {4, "y"},
-    {5, "x"},
-    {6, "b"},
-    {7, "a"},
-    {9, "l"},
-    {10, "r"},
-    {11, "z"},
-    {12, "up"},
-    {13, "down"},
-    {14, "right"},
-    {15, "left"},
-}};
-
 // One byte of the packet, eight characters from `index` on.
 unsigned int byteAt(const std::string& packet, size_t index) {
     return getint(std::string_view(packet).substr(index, 8));
 }
 
-template <size_t N>
-void setButtons(Skin& skin, const std::string& packet, const std::array<ButtonBit, N>& bits) {
+void setButtons(Skin& skin, const std::string& packet, std::span<const ButtonBit> bits) {
     for (const ButtonBit& bit : bits) skin.setButtonValue(bit.name, packet[bit.index]);
 }
 
 void parseN64(Skin& skin, const std::string& packet) {
-    setButtons(skin, packet, N64_BUTTONS);
+    setButtons(skin, packet, buttonBits("n64"));
     skin.setStickXValue("stick_x", static_cast<int>(byteAt(packet, 16)));
     skin.setStickYValue("stick_y", static_cast<int>(byteAt(packet, 24)));
 }
 
 void parseGameCube(Skin& skin, const std::string& packet) {
-    setButtons(skin, packet, GAMECUBE_BUTTONS);
+    setButtons(skin, packet, buttonBits("gamecube"));
     // Stick bytes are centred on 128; trigger bytes start at 0.
     const int lstick_x = static_cast<int>(byteAt(packet, 16)) - 128;
     const int lstick_y = static_cast<int>(byteAt(packet, 24)) - 128;
@@ -216,9 +152,9 @@ void Skin::resetCounters() {
 
 void Skin::parsePacket(const std::string& packet) {
     if (type == "nes" && packet.size() == 8) {
-        setButtons(*this, packet, NES_BUTTONS);
+        setButtons(*this, packet, buttonBits("nes"));
     } else if (type == "snes" && packet.size() == 16) {
-        setButtons(*this, packet, SNES_BUTTONS);
+        setButtons(*this, packet, buttonBits("snes"));
     } else if (type == "n64" && packet.size() == 32) {
         parseN64(*this, packet);
     } else if (type == "gamecube" && packet.size() == 64) {
