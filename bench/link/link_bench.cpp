@@ -42,12 +42,12 @@ BENCHMARK(BM_StripMenuDataDuringPackets)->Arg(65)->Arg(650);
 
 class PtyLink final {
 public:
-    explicit PtyLink(Console console) : skin(writeSkin(dir.path(), console)) {
-        link.device_name = dir.path() + "/adapter";
+    explicit PtyLink(Console console) : skin(writeSkin(dir, console)) {
+        link.device_name = dir.file("adapter");
         adapter = std::make_unique<TestAdapter>(link.device_name);
         link.ser = openPort(link.device_name).port;
     }
-    TempDir dir;
+    ostrel::testing::ProgramDir dir;
     std::unique_ptr<ostrel::skin::Skin> skin;
     std::unique_ptr<TestAdapter> adapter;
     LinkState link;
