@@ -1,6 +1,7 @@
 #include "packet_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -151,21 +152,11 @@ std::size_t packetLength(Console console) {
 }
 
 const std::vector<std::string_view>& buttonNames(Console console) {
-    static const std::vector<std::string_view> nes = namesByBit(Console::nes);
-    static const std::vector<std::string_view> snes = namesByBit(Console::snes);
-    static const std::vector<std::string_view> n64 = namesByBit(Console::n64);
-    static const std::vector<std::string_view> gamecube = namesByBit(Console::gamecube);
-    switch (console) {
-        case Console::nes:
-            return nes;
-        case Console::snes:
-            return snes;
-        case Console::n64:
-            return n64;
-        case Console::gamecube:
-            return gamecube;
-    }
-    return nes;
+    // Indexed by Console, whose values run nes, snes, n64, gamecube from 0.
+    static const std::array<std::vector<std::string_view>, 4> names = {
+        namesByBit(Console::nes), namesByBit(Console::snes), namesByBit(Console::n64),
+        namesByBit(Console::gamecube)};
+    return names[static_cast<std::size_t>(console)];
 }
 
 std::string encodePacket(Console console, const ControllerState& state) {
