@@ -9,6 +9,8 @@
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "about_box.h"
 #include "common/console.h"
@@ -51,6 +53,16 @@ std::string text(const QComboBox* box) {
     return box->currentText().toStdString();
 }
 
+// A skin's texts as the settings file can hold them. The file has no way to
+// write a line break (skin.xml can hold one as &#10;), and the store refuses
+// one; a blank stands in for it, and the restore still finds the skin by
+// its folder.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover)
@@ -75,7 +87,10 @@ void LauncherWindow::build(const LauncherOptions& options) {
     armPortTimer();
     placeDeviceRow();
     createGoButton();
-    handover_.skins = skin::discoverSkins(options.program_dir);
+    for (const std::string& root : options.skin_roots) {
+        auto found = skin::discoverSkins(root);
+        std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
+    }
     createControllerRow();
     createLists();
     createOptionsFrame();
@@ -306,10 +321,10 @@ bool LauncherWindow::saveSelection() {
     config::Settings selection;
     selection.set("type", text(types_menu_));
     selection.set("port", text(ports_menu_));
-    selection.set("skin", handover_.current_skin->name);
-    selection.set("skin_dir", handover_.current_skin->rel_dir);
-    selection.set("background", handover_.current_background->name);
-    selection.set("background_image", handover_.current_background->rel_image);
+    selection.set("skin", oneLine(handover_.current_skin->name));
+    selection.set("skin_dir", oneLine(handover_.current_skin->rel_dir));
+    selection.set("background", oneLine(handover_.current_background->name));
+    selection.set("background_image", oneLine(handover_.current_background->rel_image));
     selection.set("show_counters", static_cast<long long>(handover_.show_counters));
     const config::SaveResult saved = cfg_.saveAll(selection);
     for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);

@@ -343,5 +343,36 @@ TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
     EXPECT_EQ(handover_.current_skin, nullptr);
 }
 
+TEST_F(LauncherTest, ASkinNameWithALineBreakCannotInjectSettings) {
+    PseudoTerminal pty;
+    writeSkin({"nice", "Nice&#10;show_menu=0", "nes", {{"Dark&#13;&#10;x=1", "dark.png"}}});
+    build({pty.path()});
+    ASSERT_EQ(window_->getSelectedSkin()->name, "Nice\nshow_menu=0");
+    portsMenu()->setEditText(QString::fromStdString(pty.path()));
+    window_->goClicked();
+    ASSERT_FALSE(window_->isVisible());
+    const std::string saved = configText();
+    EXPECT_NE(saved.find("\nshow_menu=1\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nshow_menu=0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nskin=Nice show_menu=0\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nx=1"), std::string::npos) << saved;
+    EXPECT_EQ(std::get<long long>(cfg_.load("show_menu")), 1);
+    build({pty.path()});  // the next start finds the skin again by its folder
+    EXPECT_EQ(window_->getSelectedSkin()->rel_dir, "nice");
+}
+
+// An installed copy lists the bundled skins, then the user's own.
+TEST_F(LauncherTest, UserSkinsAreListedAfterTheBundledOnes) {
+    testing::ProgramDir user_data;
+    user_data.writeSkinPng("mine/bg.png", 8, 6);
+    user_data.writeSkinXml("mine", "  <background name=\"Mine\" image=\"bg.png\"/>", "nes", "Mine");
+    writeSkin(NES_A);
+    more_skin_roots_ = {user_data.path().string()};
+    build();
+    ASSERT_EQ(skinsList()->count(), 2);
+    EXPECT_EQ(skinsList()->item(0)->text(), "Pad");
+    EXPECT_EQ(skinsList()->item(1)->text(), "Mine");
+}
+
 }  // namespace
 }  // namespace ostrel::launcher_tests
