@@ -8,16 +8,17 @@
 #include <set>
 #include <string>
 
-#include "skin/controls.h"
+#include "common/game_console.h"
 #include "skin/discovery.h"
 
 using namespace ostrel::skin;
+using ostrel::common::Console;
 
 namespace {
 
-std::set<std::string> consoles(const std::vector<std::unique_ptr<Skin>>& skins) {
-    std::set<std::string> types;
-    for (const auto& skin : skins) types.insert(skin->type);
+std::set<Console> consoles(const std::vector<std::unique_ptr<Skin>>& skins) {
+    std::set<Console> types;
+    for (const auto& skin : skins) types.insert(skin->console);
     return types;
 }
 
@@ -39,7 +40,8 @@ TEST(ShippedSkins, LoadWithoutWarningsForEveryConsole) {
     ::testing::internal::CaptureStdout();
     const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(consoles(skins), (std::set<std::string>{"nes", "snes", "n64", "gamecube"}));
+    EXPECT_EQ(consoles(skins),
+              (std::set<Console>{Console::nes, Console::snes, Console::n64, Console::gamecube}));
     for (const auto& skin : skins) {
         EXPECT_GE(skin->backgrounds.size(), 2u) << skin->name;
         EXPECT_TRUE(skin->hasCounters()) << skin->name;
@@ -49,13 +51,17 @@ TEST(ShippedSkins, LoadWithoutWarningsForEveryConsole) {
 TEST(ShippedSkins, EveryControlTheConsoleSendsMovesAnElement) {
     const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
     for (const auto& skin : skins) {
-        for (const ButtonBit& bit : buttonBits(skin->type)) {
+        const ostrel::common::ConsoleInfo& info = ostrel::common::consoleInfo(skin->console);
+        for (const auto& bit : info.buttons) {
             EXPECT_TRUE(someElementNamed(skin->buttons, bit.name)) << skin->name << ": " << bit.name;
         }
-        for (const std::string_view axis : stickAxes(skin->type)) {
-            EXPECT_TRUE(someStickOn(*skin, axis)) << skin->name << ": " << axis;
+        for (const auto& stick : info.sticks) {
+            for (const std::string_view axis : {stick.x.name, stick.y.name}) {
+                EXPECT_TRUE(someStickOn(*skin, axis)) << skin->name << ": " << axis;
+            }
         }
-        for (const std::string_view trigger : triggers(skin->type)) {
+        for (const auto& byte : info.triggers) {
+            const std::string_view trigger = byte.name;
             EXPECT_TRUE(someElementNamed(skin->analogs, trigger)) << skin->name << ": " << trigger;
             EXPECT_TRUE(someElementNamed(skin->rangebuttons, trigger))
                 << skin->name << ": " << trigger;
