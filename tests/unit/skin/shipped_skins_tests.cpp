@@ -97,7 +97,7 @@ TEST(ShippedSkins, EveryButtonHasACounterWhoseTextStaysOnEveryBackground) {
     const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
     ASSERT_FALSE(skins.empty());
     for (const auto& skin : skins) {
-        for (const ButtonBit& bit : buttonBits(skin->type)) {
+        for (const auto& bit : ostrel::common::consoleInfo(skin->console).buttons) {
             EXPECT_TRUE(someElementNamed(skin->counters, bit.name))
                 << skin->name << ": " << bit.name;
         }
@@ -125,7 +125,7 @@ TEST(ShippedSkins, EachSkinHasATwinAtTwiceTheSize) {
         const Skin* twin = skinNamed(skins, skin->name + " 2x");
         ASSERT_NE(twin, nullptr) << skin->name;
         ++twins;
-        EXPECT_EQ(twin->type, skin->type);
+        EXPECT_EQ(twin->console, skin->console);
         ASSERT_EQ(twin->backgrounds.size(), skin->backgrounds.size()) << skin->name;
         for (std::size_t i = 0; i < skin->backgrounds.size(); ++i) {
             EXPECT_EQ(twin->backgrounds[i].name, skin->backgrounds[i].name);
