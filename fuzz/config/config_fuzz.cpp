@@ -8,8 +8,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "config/config.h"
@@ -28,8 +28,8 @@ void require(bool condition) {
 struct Directory {
     Directory() {
         const bool in_memory = std::filesystem::is_directory("/dev/shm");
-        std::string pattern = in_memory ? "/dev/shm/ostrel-config-fuzz-XXXXXX"
-                                        : "/tmp/ostrel-config-fuzz-XXXXXX";
+        std::string pattern =
+            in_memory ? "/dev/shm/ostrel-config-fuzz-XXXXXX" : "/tmp/ostrel-config-fuzz-XXXXXX";
         path = mkdtemp(pattern.data());
     }
     ~Directory() {
