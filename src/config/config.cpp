@@ -51,7 +51,8 @@ std::optional<long long> parseInteger(const std::string& text) {
 // setting fell back to its default at the next start.
 std::string storedText(const Value& value) {
     std::string text = toValidUtf8(valueText(value));
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    const auto is_line_break = [](char c) { return c == '\n' || c == '\r'; };
+    std::replace_if(text.begin(), text.end(), is_line_break, ' ');
     return stripWhitespace(text);
 }
 

@@ -122,10 +122,11 @@ TEST(Config, SavedTextIsOneLineOfValidUtf8AndTheOtherSettingsSurvive) {
         std::string saved;
         std::string loaded;
     };
-    for (const Case& c : {Case{"Red\nshow_menu=0", "Red show_menu=0"},
-                          Case{"Red\r\ngc_dz=1\r", "Red  gc_dz=1"},
-                          Case{"Caf\xE9 \xFF\xC0\x80", "Caf\uFFFD \uFFFD\uFFFD\uFFFD"},
-                          Case{"Gr\u00FCn \u2603", "Gr\u00FCn \u2603"}}) {
+    const Case cases[] = {{"Red\nshow_menu=0", "Red show_menu=0"},
+                          {"Red\r\ngc_dz=1\r", "Red  gc_dz=1"},
+                          {"Caf\xE9 \xFF\xC0\x80", "Caf\uFFFD \uFFFD\uFFFD\uFFFD"},
+                          {"Gr\u00FCn \u2603", "Gr\u00FCn \u2603"}};
+    for (const Case& c : cases) {
         ConfigFile file;
         file.cfg.save("gc_dz", 4LL);
         file.cfg.save("skin", c.saved);
