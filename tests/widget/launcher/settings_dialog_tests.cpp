@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +19,12 @@ namespace ostrel::launcher_tests {
 namespace {
 
 using launcher::SettingsDialog;
+
+// A closed dialog deletes itself later, through the event queue; this
+// delivers exactly that, without waiting for a clock.
+void deliverDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST(SettingsValidators, AcceptOnlyDigitsWithinRange) {
     struct Case {
@@ -162,7 +170,7 @@ TEST_F(SettingsDialogTest, SaveWritesTheNineKeysAndCloses) {
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
 
     dialog_->saveSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     // n64_dz is written as "08"; each of the later saves reads the file again,
     // takes it as the number 8 and writes it back as such.
@@ -176,7 +184,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     open();
     check("n64_dz_en")->setChecked(true);
     dialog_->cancelSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_FALSE(std::filesystem::exists(configPath()));
 
@@ -184,7 +192,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
     dialog_->close();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_EQ(configText(), "gc_dz=12\nstray line\n");
 }
@@ -194,7 +202,7 @@ TEST_F(SettingsDialogTest, FailedSaveIsReportedAndKeepsTheDialogOpen) {
     open();
     CoutCapture output;
     dialog_->saveSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     ASSERT_FALSE(dialog_.isNull());
     EXPECT_TRUE(dialog_->isVisible());
     const std::string printed = output.text();
