@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -41,10 +42,22 @@ std::optional<long long> parseInteger(const std::string& text) {
     return value;
 }
 
+// A value's text as one line of valid UTF-8. A line break inside a value
+// (a skin name from a downloaded skin.xml may hold one) would start a line
+// of its own and set another key, and a single invalid byte (a skin folder
+// name may hold one) would make the whole file unreadable, so that every
+// setting fell back to its default at the next start.
+std::string storedText(const Value& value) {
+    std::string text = toValidUtf8(valueText(value));
+    const auto is_line_break = [](char c) { return c == '\n' || c == '\r'; };
+    std::replace_if(text.begin(), text.end(), is_line_break, ' ');
+    return stripWhitespace(text);
+}
+
 std::string serialise(const Settings& settings) {
     std::string content;
     for (const auto& [key, value] : settings.entries()) {
-        content += key + "=" + stripWhitespace(valueText(value)) + "\n";
+        content += key + "=" + storedText(value) + "\n";
     }
     return content;
 }

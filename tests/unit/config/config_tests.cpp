@@ -116,6 +116,28 @@ TEST(Config, SavedTextValuesAreStripped) {
     EXPECT_EQ(file.cfg.load("background"), Value(std::string("Chroma key")));
 }
 
+// Found by the config fuzz target: a skin name or folder name is saved as it
+// came from the skin, and one line break or invalid byte in it used to cost
+// every other setting at the next start.
+TEST(Config, SavedTextIsOneLineOfValidUtf8AndTheOtherSettingsSurvive) {
+    struct Case {
+        std::string saved;
+        std::string loaded;
+    };
+    const Case cases[] = {{"Red\nshow_menu=0", "Red show_menu=0"},
+                          {"Red\r\ngc_dz=1\r", "Red  gc_dz=1"},
+                          {"Caf\xE9 \xFF\xC0\x80", "Caf\uFFFD \uFFFD\uFFFD\uFFFD"},
+                          {"Gr\u00FCn \u2603", "Gr\u00FCn \u2603"}};
+    for (const Case& c : cases) {
+        ConfigFile file;
+        file.cfg.save("gc_dz", 4LL);
+        file.cfg.save("skin", c.saved);
+        EXPECT_EQ(file.cfg.load("skin"), Value(c.loaded)) << c.saved;
+        EXPECT_EQ(file.cfg.load("gc_dz"), Value(4LL)) << c.saved;
+        EXPECT_EQ(file.cfg.load("show_menu"), Value(1LL)) << c.saved;
+    }
+}
+
 TEST(Config, UnreadableFileGivesDefaultsAndTheNextSaveReplacesIt) {
     ConfigFile file;
     file.write(std::string("gc_dz=3\n\x80\x81 broken\n"));
