@@ -90,21 +90,22 @@ void checkPlacement(const Skin& loaded, const Element& element, const DocumentEl
 }
 
 void checkControlName(const Skin& loaded, const DocumentElement& source, Report& report) {
-    const std::string& type = loaded.type;
+    const common::Console console = loaded.console;
     auto never = [&](const std::string& name) {
-        report.add(source, "\"" + name + "\" is never sent by a " + type +
+        report.add(source, "\"" + name + "\" is never sent by a " +
+                               std::string(common::consoleInfo(console).name) +
                                " controller, so this element never moves");
     };
-    if (source.tag == "button" && !isButtonName(type, source.attribute("name"))) {
-        never(source.attribute("name"));
-    } else if (source.tag == "rangebutton" || source.tag == "analog") {
-        const std::string& name = source.attribute("name");
-        const bool fed = isTriggerName(type, name) ||
-                         (source.tag == "rangebutton" && isAxisName(type, name));
-        if (!fed) never(name);
+    const std::string& name = source.attribute("name");
+    if (source.tag == "button" && !common::isButtonName(console, name)) {
+        never(name);
+    } else if (source.tag == "rangebutton" && !feedsRangebutton(console, name)) {
+        never(name);
+    } else if (source.tag == "analog" && !feedsAnalog(console, name)) {
+        never(name);
     } else if (source.tag == "stick") {
         for (const char* axis : {"xname", "yname"}) {
-            if (!isAxisName(type, source.attribute(axis))) never(source.attribute(axis));
+            if (!common::isAxisName(console, source.attribute(axis))) never(source.attribute(axis));
         }
     }
 }
@@ -112,10 +113,11 @@ void checkControlName(const Skin& loaded, const DocumentElement& source, Report&
 void checkCounter(const Skin& loaded, const skin::Counter& counter, const DocumentElement& source,
                   Report& report) {
     const bool has_threshold = counter.threshold.has_value();
-    if (isStickCounterName(loaded.type, counter.name) && !has_threshold) {
+    if (isStickCounterName(loaded.console, counter.name) && !has_threshold) {
         report.add(source, "a stick counter needs a threshold, e.g. threshold=\"50%\"");
-    } else if (!counterCanCount(loaded.type, counter.name, has_threshold)) {
-        report.add(source, "\"" + counter.name + "\" is no control a " + loaded.type +
+    } else if (!counterCanCount(loaded.console, counter.name, has_threshold)) {
+        report.add(source, "\"" + counter.name + "\" is no control a " +
+                               std::string(common::consoleInfo(loaded.console).name) +
                                " counter can count, so it stays at 0");
     }
     std::set<std::string> reported;

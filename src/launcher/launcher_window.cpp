@@ -14,6 +14,7 @@
 
 #include "about_box.h"
 #include "common/console.h"
+#include "common/game_console.h"
 #include "common/version.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
@@ -111,8 +112,8 @@ void LauncherWindow::createSelectors() {
     selection_grid_->setSpacing(0);
     ports_menu_ = createSelector("ports_menu");
     types_menu_ = createSelector("types_menu");
-    for (const std::string& type : CONTROLLER_TYPES) {
-        types_menu_->addItem(QString::fromStdString(type));
+    for (const common::ConsoleInfo& console : common::consoles()) {
+        types_menu_->addItem(QString::fromUtf8(console.label.data(), console.label.size()));
     }
     grid_->addWidget(padded(frame, QMargins(0, 10, 0, 5)), 0, 0, 1, 2, Qt::AlignCenter);
 }
@@ -224,9 +225,9 @@ void LauncherWindow::typeChanged() {
     skin_ptrs_.clear();
     skins_listbox_->clear();
     backgrounds_listbox_->clear();
-    const std::string type = types_menu_->currentText().toLower().toStdString();
+    const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
     for (std::size_t i = 0; i < handover_.skins.size(); ++i) {
-        if (handover_.skins[i]->type != type) continue;
+        if (handover_.skins[i]->console != console) continue;
         skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
         skin_ptrs_.push_back(i);
     }

@@ -19,10 +19,6 @@ namespace {
 
 constexpr size_t REL_DIR_SHOWN = 45;
 
-bool isConsoleType(std::string_view text) {
-    return text == "nes" || text == "snes" || text == "n64" || text == "gamecube";
-}
-
 // Absolute, with "." and ".." parts and repeated slashes removed; symbolic
 // links are left as they are.
 std::string normalisedAbsolute(const std::string& path) {
@@ -127,7 +123,7 @@ void loadElements(const pugi::xml_node& root, const char* tag, const std::string
 
 struct RootAttributes {
     std::string name;
-    std::string type;
+    common::Console console;
     std::string author;
 };
 
@@ -138,8 +134,9 @@ std::optional<RootAttributes> readRoot(const pugi::xml_node& root) {
     const std::string* name = findAttribute(attributes, "name");
     if (!name) return std::nullopt;
     const std::string* type = findAttribute(attributes, "type");
-    if (!type || !isConsoleType(*type)) return std::nullopt;
-    return RootAttributes{*name, *type, textAttribute(attributes, "author", "")};
+    const auto console = type ? common::consoleNamed(*type) : std::nullopt;
+    if (!console) return std::nullopt;
+    return RootAttributes{*name, *console, textAttribute(attributes, "author", "")};
 }
 
 }  // namespace
@@ -167,7 +164,7 @@ Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& f
     const auto root_attributes = readRoot(root);
     if (!root_attributes) return;
     name = root_attributes->name;
-    type = root_attributes->type;
+    console = root_attributes->console;
     author = root_attributes->author;
     // Kind by kind, so warnings come in this order rather than document order.
     loadBackgrounds(root, dir, backgrounds);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/game_console.h"
 #include "elements.h"
 
 namespace ostrel::skin {
@@ -33,7 +34,7 @@ public:
     std::string dir;
     std::string rel_dir;
     std::string name;
-    std::string type;  // "nes", "snes", "n64" or "gamecube"
+    common::Console console = common::Console::nes;  // from the root's type
     std::string author;
     std::vector<Background> backgrounds;
     std::vector<Detail> details;

@@ -94,6 +94,7 @@ TEST(SkinChecker, StickCounterWithoutThresholdAndStickTravelOffTheBackground) {
   <background name="Dark" image="bg.png"/>
   <stick image="dot.png" xname="stick_x" yname="lstick_y" x="5" y="40" xrange="20" yrange="8"/>
   <counter name="stick_x+" x="5" y="5"/>
+  <rangebutton name="stick_x" image="dot.png" x="5" y="5" from="0.5"/>
 </skin>)");
     std::string output;
     EXPECT_EQ(tree.check(output), 1);
@@ -104,6 +105,10 @@ TEST(SkinChecker, StickCounterWithoutThresholdAndStickTravelOffTheBackground) {
               std::string::npos)
         << output;
     EXPECT_NE(output.find(file + ":4: counter \"stick_x+\": a stick counter needs a threshold"),
+              std::string::npos)
+        << output;
+    // Only the GameCube feeds rangebuttons.
+    EXPECT_NE(output.find(file + ":5: rangebutton \"stick_x\": \"stick_x\" is never sent"),
               std::string::npos)
         << output;
 }

@@ -44,7 +44,7 @@ TEST_F(SkinLoadingTest, LoadsEveryKindInDocumentOrder) {
     const Skin& skin = *loaded.skin;
     ASSERT_TRUE(skin.success);
     EXPECT_EQ(skin.name, "Test");
-    EXPECT_EQ(skin.type, "gamecube");
+    EXPECT_EQ(skin.console, common::Console::gamecube);
     EXPECT_EQ(skin.author, "");
     EXPECT_EQ(skin.dir, program.skinPath("s"));
     EXPECT_EQ(skin.rel_dir, "s");

@@ -325,8 +325,7 @@ TEST_F(LauncherTest, GoOptionPressesGoOnceTheSelectionIsRestored) {
     writeConfig("type=GameCube\nport=" + pty.path() + "\n");
     build({pty.path()}, true);
     EXPECT_TRUE(window_->isVisible());  // Go waits for the event loop
-    QTest::qWait(50);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 5000));
     ASSERT_NE(handover_.current_skin, nullptr);
     EXPECT_EQ(handover_.current_skin->name, "Cube");
     EXPECT_NE(configText().find("type=GameCube\n"), std::string::npos);
@@ -337,9 +336,8 @@ TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
     writeConfig("type=GameCube\nport=/nonexistent/ostrel-port\n");
     CoutCapture output;
     build({"/nonexistent/ostrel-port"}, true);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output.text().empty(); }, 5000));
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_FALSE(output.text().empty());
     EXPECT_EQ(handover_.current_skin, nullptr);
 }
 

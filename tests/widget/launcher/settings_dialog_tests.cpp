@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +19,12 @@ namespace ostrel::launcher_tests {
 namespace {
 
 using launcher::SettingsDialog;
+
+// A closed dialog deletes itself later, through the event queue; this
+// delivers exactly that, without waiting for a clock.
+void deliverDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST(SettingsValidators, AcceptOnlyDigitsWithinRange) {
     struct Case {
@@ -199,7 +207,7 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
 
     dialog_->saveSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_EQ(configText(),
               "n64_dz_en=0\nn64_dz=08\ngc_dz_en=0\ngc_dz=11\ngc_c_dz_en=1\ngc_c_dz=10\n"
@@ -212,7 +220,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     open();
     check("n64_dz_en")->setChecked(true);
     dialog_->cancelSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_FALSE(std::filesystem::exists(configPath()));
 
@@ -220,7 +228,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
     dialog_->close();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_EQ(configText(), "gc_dz=12\nstray line\n");
 }
@@ -230,7 +238,7 @@ TEST_F(SettingsDialogTest, FailedSaveIsReportedAndKeepsTheDialogOpen) {
     open();
     CoutCapture output;
     dialog_->saveSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     ASSERT_FALSE(dialog_.isNull());
     EXPECT_TRUE(dialog_->isVisible());
     const std::string printed = output.text();
