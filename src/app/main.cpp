@@ -51,7 +51,7 @@ int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& 
     text_rendering.start();
     const std::string path = command_line.check_skins_path.empty() ? program_dir + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, program_dir);
+    return ostrel::checker::runSkinCheck(path, program_dir, ostrel::common::standardOutput());
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ void LauncherWindow::build(const LauncherOptions& options) {
     armPortTimer();
     placeDeviceRow();
     createGoButton();
-    handover_.skins = skin::discoverSkins(options.program_dir);
+    const common::Output output = common::standardOutput();
+    handover_.skins = skin::discoverSkins(options.program_dir, output);
     createControllerRow();
     createLists();
     createOptionsFrame();
