@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 
 #include "text_file.h"
 
@@ -43,10 +42,22 @@ std::optional<long long> parseInteger(const std::string& text) {
     return value;
 }
 
+// A value's text as one line of valid UTF-8. A line break inside a value
+// (a skin name from a downloaded skin.xml may hold one) would start a line
+// of its own and set another key, and a single invalid byte (a skin folder
+// name may hold one) would make the whole file unreadable, so that every
+// setting fell back to its default at the next start.
+std::string storedText(const Value& value) {
+    std::string text = toValidUtf8(valueText(value));
+    const auto is_line_break = [](char c) { return c == '\n' || c == '\r'; };
+    std::replace_if(text.begin(), text.end(), is_line_break, ' ');
+    return stripWhitespace(text);
+}
+
 std::string serialise(const Settings& settings) {
     std::string content;
     for (const auto& [key, value] : settings.entries()) {
-        content += key + "=" + stripWhitespace(valueText(value)) + "\n";
+        content += key + "=" + storedText(value) + "\n";
     }
     return content;
 }
@@ -57,14 +68,15 @@ std::string systemError(const std::string& what, const std::string& path) {
 
 // Writes `content` to a fresh temporary file beside `path` and renames it
 // over `path`. rename() within one directory is atomic, so readers see either
-// the old file or the new one, never a truncated mix.
-void replaceFile(const std::string& path, const std::string& content) {
+// the old file or the new one, never a truncated mix. Returns the error text,
+// empty on success.
+std::string replaceFile(const std::string& path, const std::string& content) {
     const fs::path target(path);
     std::string tmp_name(".");
     tmp_name.append(target.filename().string()).append(".XXXXXX");
     std::string tmp_template = (target.parent_path() / tmp_name).string();
     const int fd = mkstemp(tmp_template.data());
-    if (fd < 0) throw SaveError(systemError("Cannot write", path));
+    if (fd < 0) return systemError("Cannot write", path);
     const std::string tmp_path = tmp_template;
 
     std::size_t written = 0;
@@ -75,7 +87,7 @@ void replaceFile(const std::string& path, const std::string& content) {
             const std::string message = systemError("Cannot write", path);
             ::close(fd);
             ::unlink(tmp_path.c_str());
-            throw SaveError(message);
+            return message;
         }
         written += static_cast<std::size_t>(n);
     }
@@ -87,13 +99,14 @@ void replaceFile(const std::string& path, const std::string& content) {
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const std::string message = systemError("Cannot write", path);
         ::unlink(tmp_path.c_str());
-        throw SaveError(message);
+        return message;
     }
     if (::rename(tmp_path.c_str(), path.c_str()) != 0) {
         const std::string message = systemError("Cannot replace", path);
         ::unlink(tmp_path.c_str());
-        throw SaveError(message);
+        return message;
     }
+    return {};
 }
 
 }  // namespace
@@ -105,27 +118,35 @@ Config::Config(std::string filename, Settings defaults)
     }
 }
 
-Value Config::convType(const std::string& key, const std::string& text) const {
+std::optional<Value> Config::convType(const std::string& key, const std::string& text) const {
     auto type = types_.find(key);
     if (type == types_.end() || type->second == Kind::Text) return text;
     if (auto number = parseInteger(text)) return *number;
-    throw ConversionError("not an integer for " + key + ": " + text);
+    return std::nullopt;
 }
 
-Settings Config::loadAll() const {
-    Settings settings = defaults_;
+Settings Config::loadTexts() const {
+    Settings texts;
+    for (const auto& [key, value] : defaults_.entries()) texts.set(key, valueText(value));
     const std::optional<std::string> content = readTextFile(filename_);
-    if (!content) return settings;
+    if (!content) return texts;
     for (const std::string& raw_line : splitLines(*content)) {
         const std::string line = stripWhitespace(raw_line);
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string key = line.substr(0, equals);
-        try {
-            settings.set(key, convType(key, line.substr(equals + 1)));
-        } catch (const ConversionError&) {
-            // A value that does not convert leaves the key as it was.
-        }
+        const std::string text = line.substr(equals + 1);
+        // A value that does not convert leaves the key as it was.
+        if (convType(key, text)) texts.set(key, text);
+    }
+    return texts;
+}
+
+Settings Config::loadAll() const {
+    Settings settings;
+    const Settings texts = loadTexts();
+    for (const auto& [key, text] : texts.entries()) {
+        settings.set(key, *convType(key, std::get<std::string>(text)));
     }
     return settings;
 }
@@ -136,30 +157,16 @@ Value Config::load(const std::string& key) const {
     return std::string();
 }
 
-void Config::saveAll(const Settings& values) const {
-    Settings settings = loadAll();
+SaveResult Config::saveAll(const Settings& values) const {
+    Settings settings = loadTexts();
     for (const auto& [key, value] : values.entries()) settings.set(key, value);
-    replaceFile(filename_, serialise(settings));
+    return SaveResult{replaceFile(filename_, serialise(settings)), {}};
 }
 
-void Config::save(const std::string& key, const Value& value) const {
+SaveResult Config::save(const std::string& key, const Value& value) const {
     Settings single;
     single.set(key, value);
-    saveAll(single);
-}
-
-Settings programDefaults() {
-    Settings defaults;
-    defaults.set("n64_dz_en", 0LL);
-    defaults.set("n64_dz", 8LL);
-    defaults.set("gc_dz_en", 0LL);
-    defaults.set("gc_dz", 10LL);
-    defaults.set("gc_c_dz_en", 0LL);
-    defaults.set("gc_c_dz", 10LL);
-    defaults.set("show_menu", 1LL);
-    defaults.set("menu_font_size", 16LL);
-    defaults.set("show_counters", 1LL);
-    return defaults;
+    return saveAll(single);
 }
 
 }  // namespace ostrel::config

@@ -313,13 +313,10 @@ bool LauncherWindow::saveSelection() {
     selection.set("background", handover_.current_background->name);
     selection.set("background_image", handover_.current_background->rel_image);
     selection.set("show_counters", static_cast<long long>(handover_.show_counters));
-    try {
-        cfg_.saveAll(selection);
-    } catch (const config::SaveError& error) {
-        common::printLine(std::string("ERROR: Could not save settings: ") + error.what());
-        return false;
-    }
-    return true;
+    const config::SaveResult saved = cfg_.saveAll(selection);
+    for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
+    if (!saved.ok()) common::printLine("ERROR: Could not save settings: " + saved.error);
+    return saved.ok();
 }
 
 // A Go that stopped half-way leaves nothing behind: the connection it opened

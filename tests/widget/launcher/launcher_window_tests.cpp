@@ -313,8 +313,8 @@ TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
     EXPECT_EQ(handover_.show_counters, 0);
     EXPECT_EQ(configText(),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=0\n"
-              "type=NES\nport=" +
+              "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
+              "browser_source_port=0\ntype=NES\nport=" +
                   pty.path() +
                   "\nskin=Pad\nskin_dir=a\nbackground=Light\nbackground_image=light.png\n");
 }
@@ -325,8 +325,7 @@ TEST_F(LauncherTest, GoOptionPressesGoOnceTheSelectionIsRestored) {
     writeConfig("type=GameCube\nport=" + pty.path() + "\n");
     build({pty.path()}, true);
     EXPECT_TRUE(window_->isVisible());  // Go waits for the event loop
-    QTest::qWait(50);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 5000));
     ASSERT_NE(handover_.current_skin, nullptr);
     EXPECT_EQ(handover_.current_skin->name, "Cube");
     EXPECT_NE(configText().find("type=GameCube\n"), std::string::npos);
@@ -337,9 +336,8 @@ TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
     writeConfig("type=GameCube\nport=/nonexistent/ostrel-port\n");
     CoutCapture output;
     build({"/nonexistent/ostrel-port"}, true);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output.text().empty(); }, 5000));
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_FALSE(output.text().empty());
     EXPECT_EQ(handover_.current_skin, nullptr);
 }
 
