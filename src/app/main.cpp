@@ -53,7 +53,7 @@ int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& 
     text_rendering.start();
     const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, skin_root);
+    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput());
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ void LauncherWindow::build(const LauncherOptions& options) {
     armPortTimer();
     placeDeviceRow();
     createGoButton();
+    const common::Output output = common::standardOutput();
     for (const std::string& root : options.skin_roots) {
-        auto found = skin::discoverSkins(root);
+        auto found = skin::discoverSkins(root, output);
         std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
     }
     createControllerRow();
