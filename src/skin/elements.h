@@ -143,6 +143,8 @@ public:
     // Renders prefix, value and suffix into `surface` (IMAGE_PIXEL_FORMAT,
     // blending on); leaves `surface` absent when there is no render_font.
     void updateSurface();
+    // Prefix, value and suffix: what the counter shows.
+    std::string text() const;
     void setPressed();
     void setReleased();
     void setPressedAnalog();
