@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "skin/controls.h"
 #include "support/png.h"
 
 namespace ostrel::e2e {
@@ -43,11 +42,11 @@ void writeBackground(const fs::path& file, int width, int height, const SDL_Rect
     writePng(file.string(), width, height, colour_at, 255, SDL_PIXELFORMAT_RGB888);
 }
 
-void writeButtons(std::ostream& xml, const fs::path& dir, std::string_view type, const Grid& grid,
+void writeButtons(std::ostream& xml, const fs::path& dir, Console console, const Grid& grid,
                   SkinLayout& layout) {
     const int side = grid.cell * 3 / 4;
     int index = 0;
-    for (const skin::ButtonBit& bit : skin::buttonBits(type)) {
+    for (const common::ButtonBit& bit : common::consoleInfo(console).buttons) {
         const std::string name(bit.name);
         const int x = grid.left + (index % grid.columns) * grid.cell;
         const int y = grid.top + (index / grid.columns) * grid.cell;
@@ -63,10 +62,10 @@ void writeButtons(std::ostream& xml, const fs::path& dir, std::string_view type,
     }
 }
 
-void writeStick(std::ostream& xml, const fs::path& dir, std::string_view type, int width,
-                int height) {
-    const std::string x_axis = type == "n64" ? "stick_x" : "lstick_x";
-    const std::string y_axis = type == "n64" ? "stick_y" : "lstick_y";
+void writeStick(std::ostream& xml, const fs::path& dir, Console console, int width, int height) {
+    const common::StickBytes& main_stick = common::consoleInfo(console).sticks.front();
+    const std::string x_axis(main_stick.x.name);
+    const std::string y_axis(main_stick.y.name);
     const int cap = std::max(16, height / 10);
     const int travel = std::max(16, height / 6);
     const auto disc = [cap](int x, int y) {
@@ -83,10 +82,10 @@ void writeStick(std::ostream& xml, const fs::path& dir, std::string_view type, i
 }  // namespace
 
 SkinLayout writeScratchSkin(const fs::path& skins_dir, Console console, int width, int height) {
-    const std::string_view type = consoleType(console);
+    const std::string_view type = common::consoleInfo(console).name;
     SkinLayout layout;
-    layout.name = "Probe " + std::string(consoleLabel(console)) + " " + std::to_string(width) +
-                  "x" + std::to_string(height);
+    layout.name = "Probe " + std::string(common::consoleInfo(console).label) + " " +
+                  std::to_string(width) + "x" + std::to_string(height);
     layout.dir = "probe-" + std::string(type) + "-" + std::to_string(width);
     layout.width = width;
     layout.height = height;
@@ -100,8 +99,8 @@ SkinLayout writeScratchSkin(const fs::path& skins_dir, Console console, int widt
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin name=\"" << layout.name
         << "\" type=\"" << type << "\" author=\"Ostrel\">\n"
         << "  <background name=\"" << layout.background << "\" image=\"plain.png\"/>\n";
-    writeButtons(xml, dir, type, gridFor(width, height), layout);
-    if (!skin::stickAxes(type).empty()) writeStick(xml, dir, type, width, height);
+    writeButtons(xml, dir, console, gridFor(width, height), layout);
+    if (!common::consoleInfo(console).sticks.empty()) writeStick(xml, dir, console, width, height);
     xml << "  <counter name=\"a\" x=\"" << layout.counter_area.x + 4 << "\" y=\""
         << layout.counter_area.y + 4 << "\" size=\"" << COUNTER_SIZE << "\" font=\"" << COUNTER_FONT
         << "\" colour=\"#ffffff\" antialias=\"false\"/>\n</skin>\n";
