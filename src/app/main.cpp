@@ -1,8 +1,8 @@
 // Ostrel's entry: wires the start-up steps, the launcher phase and the
 // display phase together. Each phase's work lives in its own module.
-#include <QApplication>
 #include <SDL_ttf.h>
 
+#include <QApplication>
 #include <iostream>
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
-#include "display/display_window.h"
+#include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "snapshot.h"
@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
     link::LinkState link;
     link.ser = std::move(handover.ser);
     link.device_name = handover.device_name;
-    return display::runDisplayPhase(link, app::displaySettingsFrom(snapshot, handover.show_counters),
+    return display::runDisplayPhase(link,
+                                    app::displaySettingsFrom(snapshot, handover.show_counters),
                                     *handover.current_skin, *handover.current_background);
 }

@@ -1,5 +1,6 @@
 #include "snapshot.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ostrel::app {
@@ -29,6 +30,8 @@ display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, i
     settings.show_menu = snapshot.integer("show_menu", 1) != 0;
     settings.menu_font_size = clampedInt(snapshot, "menu_font_size", 16);
     settings.show_counters = show_counters != 0;
+    settings.display_delay_ms =
+        static_cast<int>(std::clamp(snapshot.integer("display_delay_ms", 0), 0LL, 5000LL));
     return settings;
 }
 

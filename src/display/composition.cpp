@@ -69,14 +69,14 @@ void drawAnalogs(skin::Skin& skin, const std::string& background_name, SDL_Surfa
 
 void drawButtons(skin::Skin& skin, const std::string& background_name, SDL_Surface* frame) {
     for (const skin::Button& button : skin.buttons) {
-        if (button.value != '1' || !button.enabled(background_name)) continue;
+        if (!button.drawnPressed() || !button.enabled(background_name)) continue;
         drawAt(button.img.get(), frame, button.x, button.y);
     }
 }
 
 void drawRangebuttons(skin::Skin& skin, const std::string& background_name, SDL_Surface* frame) {
     for (const skin::Rangebutton& rangebutton : skin.rangebuttons) {
-        if (!rangebutton.enabled(background_name) || !rangebutton.pressed()) continue;
+        if (!rangebutton.enabled(background_name) || !rangebutton.drawnPressed()) continue;
         drawAt(rangebutton.img.get(), frame, rangebutton.x, rangebutton.y);
     }
 }

@@ -69,9 +69,14 @@ class Button final {
 public:
     Button(const Attributes& attributes, const std::string& dir);
     bool enabled(const std::string& background_name) const;
+    // Pressed now, or pressed at some packet since the last presented frame.
+    bool drawnPressed() const { return value == '1' || latched; }
 
     bool success = false;
     char value = '\0';  // the packet character of the button's bit; pressed when '1'
+    // Set when a packet presses the button, cleared once a frame has been
+    // presented, so that a tap between two frames shows in one of them.
+    bool latched = false;
     std::string image;
     common::SurfacePtr img;  // as Detail::img
     int width = 0;
@@ -89,9 +94,12 @@ public:
     bool enabled(const std::string& background_name) const;
     // True while value lies within [_from x 128, to x 128]; false with neither bound.
     bool pressed() const;
+    // Pressed now, or pressed at some packet since the last presented frame.
+    bool drawnPressed() const { return latched || pressed(); }
 
     bool success = false;
-    int value = 0;  // -128..127 for a stick axis, 0..255 for a trigger
+    int value = 0;         // -128..127 for a stick axis, 0..255 for a trigger
+    bool latched = false;  // as Button::latched
     std::string image;
     common::SurfacePtr img;  // as Detail::img
     int width = 0;
