@@ -1,6 +1,7 @@
 #include "selection_list.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -34,6 +35,20 @@ void SelectionList::selectOnly(int row) {
     clearSelection();
     if (row < 0 || row >= count()) return;
     setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void SelectionList::setPlaceholderText(const QString& text) {
+    placeholder_ = text;
+    viewport()->update();
+}
+
+void SelectionList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() > 0 || placeholder_.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
+                     placeholder_);
 }
 
 void SelectionList::mousePressEvent(QMouseEvent* event) {

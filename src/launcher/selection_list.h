@@ -22,11 +22,16 @@ public:
     // without emitting userSelected.
     void selectOnly(int row);
 
+    // Shown in the empty list, e.g. why there is nothing to choose.
+    void setPlaceholderText(const QString& text);
+    const QString& placeholderText() const { return placeholder_; }
+
 signals:
     // The user pressed on a row, or moved the selection with the mouse or keys.
     void userSelected();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -34,6 +39,7 @@ protected:
 private:
     int width_chars_;
     int height_lines_;
+    QString placeholder_;
 };
 
 }  // namespace ostrel::launcher

@@ -263,7 +263,9 @@ TEST_F(LauncherTest, FailedGoLeavesLauncherOpen) {
         CoutCapture output;
         typeInto(portsMenu(), "/dev/typed-by-hand");
         QTest::mouseClick(goButton(), Qt::LeftButton);
-        EXPECT_EQ(output.text(), "ERROR: No such device: /dev/typed-by-hand\n");
+        EXPECT_EQ(output.text(),
+                  "ERROR: No such device: /dev/typed-by-hand. Choose the adapter's port from the "
+                  "list.\n");
     }
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(handover_.ser, nullptr);

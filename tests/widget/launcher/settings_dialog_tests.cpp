@@ -1,7 +1,7 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
