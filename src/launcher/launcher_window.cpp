@@ -218,6 +218,10 @@ void LauncherWindow::connectHandlers() {
     connect(skins_listbox_, &SelectionList::userSelected, this, &LauncherWindow::skinChanged);
     connect(backgrounds_listbox_, &SelectionList::userSelected, this,
             &LauncherWindow::refreshGoButton);
+    // Go follows the selection however it changes.
+    for (SelectionList* list : {skins_listbox_, backgrounds_listbox_}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, &LauncherWindow::refreshGoButton);
+    }
 }
 
 void LauncherWindow::refreshPorts() {

@@ -7,7 +7,9 @@ namespace ostrel::launcher {
 // A single-selection list that tells apart the user's selecting from the
 // program's. QListWidget's own selection signals fire for both, and they stay
 // silent when the user clicks the row that is already selected; the launcher
-// wants exactly the user's acts, re-clicks included.
+// wants exactly the user's acts, re-clicks included. The user can change the
+// selection only in ways that emit userSelected, with the left button or the
+// keys, and never to no row at all.
 class SelectionList final : public QListWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ signals:
     void userSelected();
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

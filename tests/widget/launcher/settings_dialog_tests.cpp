@@ -216,6 +216,29 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
+// Typed text is saved as typed even after the box has finished editing
+// (Return, or the focus moving to Save), when Qt rewrites it from the value.
+TEST_F(SettingsDialogTest, TypedDigitsAreSavedAsTyped) {
+    open();
+    QLineEdit* deadzone = edit("n64_dz");  // "8"
+    QTest::keyClick(deadzone, Qt::Key_Home);
+    QTest::keyClicks(deadzone, "0");
+    QTest::keyClick(deadzone, Qt::Key_Return);
+    EXPECT_EQ(deadzone->text(), "08");
+    QFocusEvent focus_out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(spin("n64_dz"), &focus_out);
+    EXPECT_EQ(deadzone->text(), "08");
+    QTest::mouseClick(dialog_->findChild<QPushButton*>("save_button"), Qt::LeftButton);
+    EXPECT_NE(configText().find("\nn64_dz=08\n"), std::string::npos) << configText();
+    EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
+
+    // The arrows step from the value; the next text is the number's own.
+    open();
+    EXPECT_EQ(spin("n64_dz")->text(), "8");
+    QTest::keyClick(spin("n64_dz"), Qt::Key_Up);
+    EXPECT_EQ(spin("n64_dz")->text(), "9");
+}
+
 TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     open();
     check("n64_dz_en")->setChecked(true);
