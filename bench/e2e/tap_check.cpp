@@ -92,7 +92,12 @@ TapResult runTaps(StreamContext& context, CounterReader& counter, int taps) {
     result.console = context.console;
     result.taps = taps;
 
-    TapScript rapid = rapidScript(taps);
+    // Released packets first: on a line that was silent, the first line feed
+    // only ends a line of unknown start, so a tap in it could not count.
+    TapScript rapid;
+    appendSettle(rapid, packet_time);
+    const TapScript taps_run = rapidScript(taps);
+    rapid.insert(rapid.end(), taps_run.begin(), taps_run.end());
     appendSettle(rapid, packet_time);
     const FramesSeen rapid_seen = play(context, rapid);
     result.rapid_frames_pressed =
