@@ -1,51 +1,27 @@
 #include "console_mismatch.h"
 
-#include <array>
-
 namespace ostrel::display {
 
 namespace {
 
-struct ConsoleLength {
-    std::string_view type;
-    std::string_view label;
-    std::size_t length;
-};
-
-constexpr std::array<ConsoleLength, 4> CONSOLE_LENGTHS = {{
-    {"nes", "NES", 8},
-    {"snes", "SNES", 16},
-    {"n64", "N64", 32},
-    {"gamecube", "GameCube", 64},
-}};
-
-const ConsoleLength* byLength(std::size_t length) {
-    for (const ConsoleLength& console : CONSOLE_LENGTHS) {
-        if (console.length == length) return &console;
+const common::ConsoleInfo* byLength(std::size_t length) {
+    for (const common::ConsoleInfo& info : common::consoles()) {
+        if (info.packet_length == length) return &info;
     }
     return nullptr;
 }
 
-const ConsoleLength* byType(std::string_view type) {
-    for (const ConsoleLength& console : CONSOLE_LENGTHS) {
-        if (console.type == type) return &console;
-    }
-    return nullptr;
-}
-
-std::string bitsText(const ConsoleLength& console) {
-    return " (" + std::to_string(console.length) + " bits)";
+std::string bitsText(const common::ConsoleInfo& info) {
+    return " (" + std::to_string(info.packet_length) + " bits)";
 }
 
 }  // namespace
 
-PacketLengthWatch::PacketLengthWatch(std::string_view skin_type) {
-    const ConsoleLength* console = byType(skin_type);
-    expected_ = console ? console->length : 0;
-}
+PacketLengthWatch::PacketLengthWatch(common::Console skin_console)
+    : expected_(common::consoleInfo(skin_console).packet_length) {}
 
 void PacketLengthWatch::observe(std::size_t length, link::Micros arrival_us) {
-    if (!byLength(length) || expected_ == 0) return;
+    if (!byLength(length)) return;
     if (length == expected_) {
         since_us_.reset();
         return;
@@ -63,8 +39,8 @@ std::optional<std::size_t> PacketLengthWatch::mismatchedLength() const {
 }
 
 std::string PacketLengthWatch::describe(std::size_t sent_length) const {
-    const ConsoleLength* sent = byLength(sent_length);
-    const ConsoleLength* expected = byLength(expected_);
+    const common::ConsoleInfo* sent = byLength(sent_length);
+    const common::ConsoleInfo* expected = byLength(expected_);
     if (!sent || !expected) return {};
     return "The adapter sends " + std::string(sent->label) + " packets" + bitsText(*sent) +
            "; the skin expects " + std::string(expected->label) + bitsText(*expected);

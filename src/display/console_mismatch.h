@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/game_console.h"
 #include "link/link_state.h"
 
 namespace ostrel::display {
@@ -17,7 +18,7 @@ inline constexpr link::Micros MISMATCH_US = 1'000'000;
 // lengths of no console (stray lines) are ignored.
 class PacketLengthWatch final {
 public:
-    explicit PacketLengthWatch(std::string_view skin_type);
+    explicit PacketLengthWatch(common::Console skin_console);
 
     void observe(std::size_t length, link::Micros arrival_us);
 

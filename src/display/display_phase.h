@@ -53,8 +53,8 @@ struct FrameLoopHooks {
 
 // The loop's bookkeeping between wakes.
 struct LoopState {
-    LoopState(const std::string& device_name, std::string_view skin_type)
-        : notices(device_name), length_watch(skin_type) {}
+    LoopState(const std::string& device_name, common::Console skin_console)
+        : notices(device_name), length_watch(skin_console) {}
 
     FramePacer pacer;
     bool compose = true;                    // the skin's state changed since the last presentation

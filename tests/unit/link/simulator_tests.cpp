@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "link/link_input.h"
@@ -73,6 +74,12 @@ protected:
         }
     }
 
+    // Frames until `done` holds; what a test waits for is a count of what
+    // arrived, never a rate within a wall-clock time.
+    bool framesUntil(const std::function<bool()>& done) {
+        return pollUntil([this] { frame(); }, done, 20s);
+    }
+
     // Frames at about 60 a second for `length`.
     void frames(std::chrono::milliseconds length) {
         const auto end = Clock::now() + length;
@@ -94,17 +101,20 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
     useSkin(Console::gamecube);
     SimulatorProcess simulator({"--link", link.device_name, "--console", "gamecube"});
     openLink();
-    frames(1200ms);
-    EXPECT_GT(seen.packets, 20);
-    EXPECT_GE(seen.pressed_sets.size(), 3u);
+    const auto quadrants = [this] {
+        std::set<int> seen_quadrants;
+        for (const auto& [x, y] : seen.main_stick)
+            seen_quadrants.insert((x >= 0 ? 0 : 1) + (y >= 0 ? 0 : 2));
+        return seen_quadrants.size();
+    };
+    ASSERT_TRUE(framesUntil([&] {
+        return seen.packets > 20 && seen.pressed_sets.size() >= 3 && quadrants() >= 2 &&
+               seen.trig_l.size() >= 10;
+    })) << seen.packets << " packets";
     for (const auto& pressed : seen.pressed_sets) EXPECT_EQ(pressed.size(), 1u);
-    std::set<int> quadrants;
     for (const auto& [x, y] : seen.main_stick) {
         EXPECT_NEAR(std::hypot(x, y), adapter_sim::STICK_RADIUS, 2.0) << x << "," << y;
-        quadrants.insert((x >= 0 ? 0 : 1) + (y >= 0 ? 0 : 2));
     }
-    EXPECT_GE(quadrants.size(), 2u);
-    EXPECT_GE(seen.trig_l.size(), 10u);
 
     CaptureStdout();
     simulator.signal(SIGUSR1);
@@ -131,26 +141,25 @@ TEST_F(SimulatedAdapter, ComesBackAfterEveryScheduledUnplug) {
     ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return seen.reconnections >= 2; }));
     GetCapturedStdout();
     const int packets_before = seen.packets;
-    frames(200ms);
-    EXPECT_GT(seen.packets, packets_before);
+    EXPECT_TRUE(framesUntil([&] { return seen.packets > packets_before; }));
 }
 
 TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
     useSkin(Console::gamecube);
     SimulatorProcess simulator({"--link", link.device_name, "--menu", "--menu-items", "3"});
     openLink();
-    frames(1300ms);
+    const auto whole_screen_drawn = [this] {
+        for (const std::string& screen : seen.drawn_screens) {
+            for (std::size_t cursor = 0; cursor < 3; ++cursor) {
+                const std::string sent = adapter_sim::menuScreen(cursor, 3);
+                if (screen == sent.substr(adapter_sim::SCREEN_START.size())) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(framesUntil(whole_screen_drawn));
     EXPECT_TRUE(input->stream().show_menu);
     EXPECT_EQ(seen.packets, 0);
-    std::set<std::string> whole_screens;
-    for (const std::string& screen : seen.drawn_screens) {
-        for (std::size_t cursor = 0; cursor < 3; ++cursor) {
-            const std::string sent = adapter_sim::menuScreen(cursor, 3);
-            if (screen == sent.substr(adapter_sim::SCREEN_START.size()))
-                whole_screens.insert(screen);
-        }
-    }
-    EXPECT_GE(whole_screens.size(), 1u);
     const std::string& menu_data = input->stream().menu.menu_data;
     EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup\r\n")) << menu_data;
 }
@@ -160,9 +169,9 @@ TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
     SimulatorProcess simulator(
         {"--link", link.device_name, "--console", "snes", "--menu-cycle", "0.3"});
     openLink();
-    frames(1300ms);
-    EXPECT_EQ(seen.show_menu, (std::set<bool>{false, true}));
-    EXPECT_GT(seen.packets, 10);
+    EXPECT_TRUE(framesUntil([this] {
+        return seen.show_menu == std::set<bool>{false, true} && seen.packets > 10;
+    })) << seen.packets << " packets";
 }
 
 TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {
