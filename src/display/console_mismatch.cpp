@@ -5,14 +5,14 @@ namespace ostrel::display {
 namespace {
 
 const common::ConsoleInfo* byLength(std::size_t length) {
-    for (const common::ConsoleInfo& info : common::consoles()) {
-        if (info.packet_length == length) return &info;
+    for (const common::ConsoleInfo& console : common::consoles()) {
+        if (console.packet_length == length) return &console;
     }
     return nullptr;
 }
 
-std::string bitsText(const common::ConsoleInfo& info) {
-    return " (" + std::to_string(info.packet_length) + " bits)";
+std::string bitsText(const common::ConsoleInfo& console) {
+    return " (" + std::to_string(console.packet_length) + " bits)";
 }
 
 }  // namespace
