@@ -11,7 +11,7 @@
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
-#include "display/display_window.h"
+#include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"
@@ -53,7 +53,7 @@ int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& 
     text_rendering.start();
     const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, skin_root);
+    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput());
 }
 
 }  // namespace

@@ -112,9 +112,10 @@ void LauncherWindow::build(const LauncherOptions& options) {
 // An empty skin list would leave the user guessing: the list itself and the
 // console say which folders were searched.
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
+    const common::Output output = common::standardOutput();
     std::vector<std::string> folders;
     for (const std::string& root : skin_roots) {
-        auto found = skin::discoverSkins(root);
+        auto found = skin::discoverSkins(root, output);
         std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
         folders.push_back(root + "/skins");
     }
