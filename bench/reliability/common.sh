@@ -1,6 +1,7 @@
 # Shared by the reliability scripts in bench/: a private copy of a built
 # program tree, a private X server, and readings taken from /proc.
 # Source it after setting program_dir (the built tree, e.g. build/ostrel).
+# OSTREL_BENCH_KEEP=1 keeps the scratch directory with the program's log.
 
 work=$(mktemp -d)
 pids=()
@@ -9,7 +10,7 @@ cleanup() {
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
   done
-  rm -rf "$work"
+  if [ -n "${OSTREL_BENCH_KEEP:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
@@ -58,8 +59,6 @@ startSimulator() {
   echo "the simulator did not come up"; return 1
 }
 
-# Lines of packet bits the program printed, from byte offset $1 (default 0) on.
-packetLines() { tail -c +"$(( ${1:-0} + 1 ))" "$work/program.log" | grep -c '^[01]\{8,\}$' || true; }
 logSize() { stat -c %s "$work/program.log"; }
 
 rssKb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
@@ -71,7 +70,9 @@ nowMs() { echo $(( $(date +%s%N) / 1000000 )); }
 awaitPacket() {
   local offset=$1 deadline=$(( $(nowMs) + ${2:-20} * 1000 ))
   while [ "$(nowMs)" -lt "$deadline" ]; do
-    tail -c +"$(( offset + 1 ))" "$work/program.log" | grep -q -m1 '^[01]\{8,\}$' && return 0
+    # Not a pipe: grep stops at the first match and pipefail would count
+    # the writer's broken pipe as a failure.
+    grep -q -m1 '^[01]\{8,\}$' < <(tail -c +"$(( offset + 1 ))" "$work/program.log") && return 0
     alive "$program" || return 1
     sleep 0.002
   done

@@ -7,6 +7,7 @@
 
 #include "setting_table.h"
 #include "settings.h"
+#include "text_file.h"
 
 namespace ostrel::config {
 
@@ -40,10 +41,13 @@ public:
     // file has it.
     Value load(const std::string& key) const;
 
-    // Merges `values` over what the file holds and replaces the file
-    // atomically: the new content goes to a temporary file that is renamed
-    // over the old one, so a crash or a full disk never leaves a half-written
-    // file. Keys not in `values` keep their text exactly as the file had it.
+    // Merges `values` over what the file holds and replaces the file's
+    // content (replaceFileContent: atomic, keeping its permission bits and
+    // links). Keys not in `values` keep their text exactly as the file had
+    // it; values are written byte for byte, whatever their encoding. A value
+    // holding a line break is refused. A file that exists but cannot be read
+    // is first renamed to config.txt.bad, with a warning, instead of being
+    // lost; a folder or other special file in its place is never replaced.
     SaveResult saveAll(const Settings& values) const;
     SaveResult save(const std::string& key, const Value& value) const;
 
@@ -52,7 +56,7 @@ public:
 
 private:
     // The defaults' texts overlaid with the file's, every value as text.
-    Settings loadTexts() const;
+    Settings textsOf(const FileRead& read) const;
 
     std::string filename_;
     Settings defaults_;

@@ -80,17 +80,21 @@ void Counter::updateSurface() {
         surface.reset();
         return;
     }
-    const std::string text = prefix + std::to_string(value) + suffix;
+    const std::string shown = text();
     const SDL_Color colour{color.r, color.g, color.b, 255};
     common::SurfacePtr rendered(
-        antialias ? TTF_RenderUTF8_Blended(render_font.get(), text.c_str(), colour)
-                  : TTF_RenderUTF8_Solid(render_font.get(), text.c_str(), colour));
+        antialias ? TTF_RenderUTF8_Blended(render_font.get(), shown.c_str(), colour)
+                  : TTF_RenderUTF8_Solid(render_font.get(), shown.c_str(), colour));
     if (!rendered) {
         surface.reset();
         return;
     }
     surface.reset(SDL_ConvertSurfaceFormat(rendered.get(), common::IMAGE_PIXEL_FORMAT, 0));
     if (surface) SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+}
+
+std::string Counter::text() const {
+    return prefix + std::to_string(value) + suffix;
 }
 
 void Counter::setPressed() {
