@@ -96,7 +96,8 @@ TEST(ShippedSkins, EveryControlTheConsoleSendsMovesAnElement) {
 }
 
 TEST(ShippedSkins, EveryButtonHasACounterWhoseTextStaysOnEveryBackground) {
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
     ASSERT_FALSE(skins.empty());
     for (const auto& skin : skins) {
         for (const auto& bit : ostrel::common::consoleInfo(skin->console).buttons) {
@@ -119,7 +120,8 @@ TEST(ShippedSkins, EveryButtonHasACounterWhoseTextStaysOnEveryBackground) {
 }
 
 TEST(ShippedSkins, EachSkinHasATwinAtTwiceTheSize) {
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
     ASSERT_FALSE(skins.empty());
     int twins = 0;
     for (const auto& skin : skins) {
