@@ -4,7 +4,9 @@
 // server. See docs/performance.md for what it prints and why.
 #include <SDL_ttf.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -71,6 +73,42 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
+// Children to end when the harness itself is interrupted, since their
+// destructors would not run: a program left behind keeps reopening its old
+// port and reads from whichever later pseudo-terminal gets that number.
+constexpr int MAX_GUARDED = 4;
+volatile sig_atomic_t guarded_pids[MAX_GUARDED] = {};
+
+void endGuardedChildren(int signal_number) {
+    for (int i = 0; i < MAX_GUARDED; ++i) {
+        if (guarded_pids[i] > 0) kill(guarded_pids[i], SIGTERM);
+    }
+    _exit(128 + signal_number);
+}
+
+void installChildGuard() {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        std::signal(signal_number, endGuardedChildren);
+    }
+}
+
+class GuardedChild final {
+public:
+    explicit GuardedChild(pid_t pid) {
+        for (slot_ = 0; slot_ < MAX_GUARDED && guarded_pids[slot_] != 0; ++slot_) {
+        }
+        if (slot_ < MAX_GUARDED) guarded_pids[slot_] = pid;
+    }
+    ~GuardedChild() {
+        if (slot_ < MAX_GUARDED) guarded_pids[slot_] = 0;
+    }
+    GuardedChild(const GuardedChild&) = delete;
+    GuardedChild& operator=(const GuardedChild&) = delete;
+
+private:
+    int slot_ = 0;
+};
+
 // A private X server, when none was given: large enough for a 1920x1080
 // window, and it picks a free display number itself. It must not reset when
 // one program run ends and its last client leaves, or the next run's
@@ -83,6 +121,7 @@ public:
             std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "2560x1600x24",
                                      "-noreset", "-nolisten", "tcp"},
             environmentWithout({}), number_file, dir_.file("server.txt"));
+        guard_ = std::make_unique<GuardedChild>(process_->pid());
         for (int tries = 0; tries < 200; ++tries) {
             const std::string number = ostrel::testing::readFile(number_file);
             if (!number.empty() && number.back() == '\n') {
@@ -101,6 +140,7 @@ public:
 private:
     ostrel::testing::TempDir dir_;
     std::unique_ptr<ChildProcess> process_;
+    std::unique_ptr<GuardedChild> guard_;
 };
 
 // One program run with its own adapter line and window probe.
@@ -109,6 +149,7 @@ public:
     Session(const Options& options, const RunSettings& settings, pid_t server_pid,
             std::mt19937& random)
         : program_(options.program_dir, settings, line_.devicePath()),
+          guard_(program_.pid()),
           probe_(program_.waitForDisplayWindow()),
           context_{line_,      probe_, program_.layout(), settings.console, program_.pid(),
                    server_pid, random} {
@@ -121,6 +162,7 @@ public:
 private:
     AdapterLine line_;
     ProgramRun program_;
+    GuardedChild guard_;
     WindowProbe probe_;
     StreamContext context_;
 };
@@ -206,6 +248,7 @@ int main(int argc, char** argv) {
     }
     // Wake-ups on time to the tens of microseconds, not the default 50.
     prctl(PR_SET_TIMERSLACK, 1UL);
+    installChildGuard();
     try {
         std::unique_ptr<VirtualServer> server;
         if (!std::getenv("DISPLAY")) server = std::make_unique<VirtualServer>();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -47,6 +48,27 @@ double cpuSeconds(pid_t pid) {
         }
     }
     return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+std::vector<pid_t> otherHolders(const std::string& device_path, const std::vector<pid_t>& allowed) {
+    std::vector<pid_t> holders;
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = std::stoi(name);
+        if (std::find(allowed.begin(), allowed.end(), pid) != allowed.end()) continue;
+        std::error_code unreadable;  // processes come and go, and some are not ours to read
+        for (const fs::directory_entry& fd :
+             fs::directory_iterator(process.path() / "fd", unreadable)) {
+            std::error_code gone;
+            if (fs::read_symlink(fd.path(), gone) == device_path) {
+                holders.push_back(pid);
+                break;
+            }
+        }
+    }
+    return holders;
 }
 
 ProgramRun::ProgramRun(const std::string& program_dir, const RunSettings& settings,

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "scratch_skin.h"
@@ -23,6 +24,11 @@ struct RunSettings {
 
 // CPU time used by a process so far (user and system), in seconds.
 double cpuSeconds(pid_t pid);
+
+// Processes other than `allowed` that hold `device_path` open. A program
+// left over from an earlier run keeps reopening its old port, and when a
+// new pseudo-terminal gets that number it reads part of the stream.
+std::vector<pid_t> otherHolders(const std::string& device_path, const std::vector<pid_t>& allowed);
 
 class ProgramRun final {
 public:

@@ -96,6 +96,9 @@ void printStream(const StreamResult& stream) {
                 stream.frames_per_second, stream.cpu.program, stream.cpu.server,
                 stream.cpu.harness);
     if (stream.lost_writes > 0) std::printf("  lost writes %d", stream.lost_writes);
+    for (pid_t pid : stream.other_readers) {
+        std::printf("  SPOILT: process %d also holds the line open", static_cast<int>(pid));
+    }
     std::printf("  [%.0f s, %ld packets, load %s]\n", stream.seconds, stream.packets,
                 stream.load.c_str());
     std::fflush(stdout);

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "skin/controls.h"
+#include "common/game_console.h"
 #include "support/png.h"
 
 namespace ostrel::e2e {
@@ -22,6 +22,10 @@ struct Grid {
     int columns;
     int left, top;
 };
+
+const common::ConsoleInfo& consoleTable(std::string_view type) {
+    return common::consoleInfo(common::consoleNamed(type).value_or(common::Console::nes));
+}
 
 Grid gridFor(int width, int height) {
     const int cell = std::max(24, std::min(width, height) / 8);
@@ -47,7 +51,7 @@ void writeButtons(std::ostream& xml, const fs::path& dir, std::string_view type,
                   SkinLayout& layout) {
     const int side = grid.cell * 3 / 4;
     int index = 0;
-    for (const skin::ButtonBit& bit : skin::buttonBits(type)) {
+    for (const common::ButtonBit& bit : consoleTable(type).buttons) {
         const std::string name(bit.name);
         const int x = grid.left + (index % grid.columns) * grid.cell;
         const int y = grid.top + (index / grid.columns) * grid.cell;
@@ -65,8 +69,9 @@ void writeButtons(std::ostream& xml, const fs::path& dir, std::string_view type,
 
 void writeStick(std::ostream& xml, const fs::path& dir, std::string_view type, int width,
                 int height) {
-    const std::string x_axis = type == "n64" ? "stick_x" : "lstick_x";
-    const std::string y_axis = type == "n64" ? "stick_y" : "lstick_y";
+    const common::StickBytes& main_stick = consoleTable(type).sticks.front();
+    const std::string x_axis(main_stick.x.name);
+    const std::string y_axis(main_stick.y.name);
     const int cap = std::max(16, height / 10);
     const int travel = std::max(16, height / 6);
     const auto disc = [cap](int x, int y) {
@@ -101,7 +106,7 @@ SkinLayout writeScratchSkin(const fs::path& skins_dir, Console console, int widt
         << "\" type=\"" << type << "\" author=\"Ostrel\">\n"
         << "  <background name=\"" << layout.background << "\" image=\"plain.png\"/>\n";
     writeButtons(xml, dir, type, gridFor(width, height), layout);
-    if (!skin::stickAxes(type).empty()) writeStick(xml, dir, type, width, height);
+    if (!consoleTable(type).sticks.empty()) writeStick(xml, dir, type, width, height);
     xml << "  <counter name=\"a\" x=\"" << layout.counter_area.x + 4 << "\" y=\""
         << layout.counter_area.y + 4 << "\" size=\"" << COUNTER_SIZE << "\" font=\"" << COUNTER_FONT
         << "\" colour=\"#ffffff\" antialias=\"false\"/>\n</skin>\n";

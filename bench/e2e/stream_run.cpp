@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <deque>
 #include <fstream>
@@ -41,6 +42,10 @@ void waitForServerOr(int fd, Clock::time_point deadline) {
     ppoll(&server, 1, &timeout, nullptr);
 }
 
+std::vector<pid_t> otherReaders(const StreamContext& context) {
+    return otherHolders(context.line.devicePath(), {getpid(), context.program_pid});
+}
+
 nanoseconds uniformBetween(std::mt19937& random, nanoseconds low, nanoseconds high) {
     std::uniform_int_distribution<long long> pick(low.count(), high.count());
     return nanoseconds(pick(random));
@@ -78,6 +83,7 @@ public:
         result_.cpu = meter.sharesSinceStart();
         result_.frames_per_second = frames_ / result_.seconds;
         result_.missed += static_cast<int>(pending_.size());
+        result_.other_readers = otherReaders(context_);
         return result_;
     }
 
@@ -194,6 +200,7 @@ StreamResult runIdle(StreamContext& context, milliseconds duration) {
     result.seconds = secondsBetween(start, Clock::now());
     result.cpu = meter.sharesSinceStart();
     result.frames_per_second = frames / result.seconds;
+    result.other_readers = otherReaders(context);
     return result;
 }
 

@@ -57,7 +57,8 @@ struct StreamResult {
     double seconds = 0;
     double frames_per_second = 0;
     CpuShares cpu;
-    std::string load;  // /proc/loadavg when the stream started
+    std::string load;                  // /proc/loadavg when the stream started
+    std::vector<pid_t> other_readers;  // processes besides the program holding the line open
 };
 
 // Plays `spec` after one second of warm-up that is not measured.

@@ -50,13 +50,21 @@ QString helpText(const Options& options) {
     return text;
 }
 
-// The argument as the user typed it, for an option name Qt reports without dashes.
+// The argument as the user typed it, for an option name Qt reports without
+// dashes. Qt reads "-debug" as the short options -d -e -b -u -g and names
+// only the letter it does not know; the user typed "-debug".
 QString offendingArgument(const QStringList& arguments, const QString& name) {
     for (const QString& argument : arguments.mid(1)) {
         QString bare = argument;
         while (bare.startsWith('-')) bare.remove(0, 1);
         bare = bare.section('=', 0, 0);
         if (bare == name) return argument;
+    }
+    if (name.size() == 1) {
+        for (const QString& argument : arguments.mid(1)) {
+            const bool short_options = argument.startsWith('-') && !argument.startsWith("--");
+            if (short_options && argument.mid(1).contains(name)) return argument;
+        }
     }
     return (name.size() == 1 ? "-" : "--") + name;
 }

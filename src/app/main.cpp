@@ -11,7 +11,7 @@
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
-#include "display/display_window.h"
+#include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"

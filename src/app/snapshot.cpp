@@ -27,6 +27,7 @@ display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, i
     settings.show_menu = switchedOn(snapshot, "show_menu");
     settings.menu_font_size = config::clampedSetting(snapshot, "menu_font_size");
     settings.show_counters = show_counters != 0;
+    settings.display_delay_ms = config::clampedSetting(snapshot, "display_delay_ms");
     return settings;
 }
 

@@ -15,6 +15,8 @@ ValidatedSpinBox::ValidatedSpinBox(int minimum, int maximum, int width_chars, QW
     setWrapping(false);
     // The value follows each accepted keystroke, as the text does.
     setKeyboardTracking(true);
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { typed_text_ = text; });
 }
 
 QValidator::State ValidatedSpinBox::validate(QString& input, int& /*pos*/) const {
@@ -25,6 +27,19 @@ QValidator::State ValidatedSpinBox::validate(QString& input, int& /*pos*/) const
 
 int ValidatedSpinBox::valueFromText(const QString& text) const {
     return text.toInt();
+}
+
+// Qt rewrites the text from the value whenever editing finishes (Return, or
+// the focus moving on); for the value the user typed, that is the text as
+// typed, which is what Save writes.
+QString ValidatedSpinBox::textFromValue(int value) const {
+    if (!typed_text_.isEmpty() && valueFromText(typed_text_) == value) return typed_text_;
+    return QString::number(value);
+}
+
+void ValidatedSpinBox::stepBy(int steps) {
+    typed_text_.clear();
+    QSpinBox::stepBy(steps);
 }
 
 QSize ValidatedSpinBox::sizeHint() const {

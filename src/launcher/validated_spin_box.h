@@ -8,7 +8,9 @@ namespace ostrel::launcher {
 // A spin box whose every typed or pasted edit must be digits whose value
 // lies in its range (digitsInRange); a refused edit leaves the text as it
 // was and is told to `on_refused` with the text it would have made. The
-// arrows step by 1 and stop at the range's ends.
+// arrows step by 1 and stop at the range's ends. Typed text stays as typed
+// ("08"), also once the box has finished editing, until the arrows or the
+// program change the value.
 class ValidatedSpinBox final : public QSpinBox {
     Q_OBJECT
 public:
@@ -21,12 +23,15 @@ public:
 
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
+    void stepBy(int steps) override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     int width_chars_;
     RefusalHandler on_refused_;
+    QString typed_text_;
 };
 
 }  // namespace ostrel::launcher

@@ -90,8 +90,13 @@ class Button final : public ImageElement {
 public:
     Button(const Attributes& attributes, const std::string& dir, ImageBudget& images,
            const ElementReport& report);
+    // Pressed now, or pressed at some packet since the last presented frame.
+    bool drawnPressed() const { return value == '1' || latched; }
 
     char value = '\0';  // the packet character of the button's bit; pressed when '1'
+    // Set when a packet presses the button, cleared once a frame has been
+    // presented, so that a tap between two frames shows in one of them.
+    bool latched = false;
     std::string name;
 };
 
@@ -101,8 +106,11 @@ public:
                 const ElementReport& report);
     // True while value lies within [_from x 128, to x 128]; false with neither bound.
     bool pressed() const;
+    // Pressed now, or pressed at some packet since the last presented frame.
+    bool drawnPressed() const { return latched || pressed(); }
 
-    int value = 0;  // -128..127 for a stick axis, 0..255 for a trigger
+    int value = 0;         // -128..127 for a stick axis, 0..255 for a trigger
+    bool latched = false;  // as Button::latched
     std::string name;
     std::optional<double> _from;
     std::optional<double> to;

@@ -1,13 +1,9 @@
 #include "skin.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <pugixml.hpp>
-#include <set>
 
 #include "attributes.h"
 #include "common/console.h"
@@ -15,6 +11,7 @@
 #include "font_lookup.h"
 #include "image_limits.h"
 #include "image_loader.h"
+#include "skin_document.h"
 
 namespace ostrel::skin {
 
@@ -23,9 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t REL_DIR_SHOWN = 45;
-
-constexpr std::array<const char*, 7> ELEMENT_TAGS = {
-    "background", "detail", "button", "rangebutton", "stick", "analog", "counter"};
 
 // Absolute, with "." and ".." parts and repeated slashes removed; symbolic
 // links are left as they are.
@@ -54,88 +48,6 @@ size_t characterCount(const std::string& text) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
-
-// Checks what pugixml tolerates but a well-formed document must not have:
-// more than one root element, or an attribute given twice.
-class WellFormedness final : public pugi::xml_tree_walker {
-public:
-    bool for_each(pugi::xml_node& node) override {
-        std::set<std::string_view> names;
-        for (const pugi::xml_attribute& attribute : node.attributes()) {
-            if (!names.insert(attribute.name()).second) return ok = false;
-        }
-        return true;
-    }
-    bool ok = true;
-};
-
-bool wellFormed(pugi::xml_document& document) {
-    const auto elements = document.children();
-    const auto is_element = [](const pugi::xml_node& n) { return n.type() == pugi::node_element; };
-    if (std::count_if(elements.begin(), elements.end(), is_element) != 1) return false;
-    WellFormedness check;
-    document.traverse(check);
-    return check.ok;
-}
-
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-// Reading anything but a regular file could block (a FIFO) or never end (a
-// device), so only regular files are read, and no more of them than a skin
-// may hold.
-std::optional<std::string> readDocumentText(const std::string& path) {
-    if (!isRegularFile(path)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::string content(MAX_DOCUMENT_BYTES + 1, '\0');
-    file.read(content.data(), static_cast<std::streamsize>(content.size()));
-    if (file.bad()) return std::nullopt;
-    content.resize(static_cast<std::size_t>(file.gcount()));
-    return content;
-}
-
-std::size_t elementCount(const pugi::xml_node& root) {
-    std::size_t count = 0;
-    for (const char* tag : ELEMENT_TAGS) {
-        count += static_cast<std::size_t>(
-            std::distance(root.children(tag).begin(), root.children(tag).end()));
-    }
-    return count;
-}
-
-// Why the document holds more elements than a skin may; empty when it does not.
-std::string elementCountProblem(const pugi::xml_node& root) {
-    const std::size_t elements = elementCount(root);
-    if (elements <= MAX_ELEMENTS) return "";
-    return std::to_string(elements) + " elements, at most " + std::to_string(MAX_ELEMENTS);
-}
-
-bool parseDocument(const std::string& content, pugi::xml_document& document) {
-    if (!document.load_buffer(content.data(), content.size())) return false;
-    return wellFormed(document);
-}
-
-// Line numbers of byte offsets, from one pass over the document.
-class LineIndex final {
-public:
-    explicit LineIndex(const std::string& content) {
-        for (std::size_t at = content.find('\n'); at != std::string::npos;
-             at = content.find('\n', at + 1)) {
-            line_ends_.push_back(at);
-        }
-    }
-    int lineAt(std::ptrdiff_t offset) const {
-        const auto before =
-            std::lower_bound(line_ends_.begin(), line_ends_.end(),
-                             static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)));
-        return 1 + static_cast<int>(before - line_ends_.begin());
-    }
-
-private:
-    std::vector<std::size_t> line_ends_;
-};
 
 Attributes attributesOf(const pugi::xml_node& node) {
     Attributes attributes;

@@ -38,6 +38,10 @@ public:
     void setAnalogValue(const std::string& name, int value);
     bool hasCounters() const { return !counters.empty(); }
     void resetCounters();
+    // Called once a frame has been presented: forgets which buttons and range
+    // buttons were pressed since the previous one. True when one of them was
+    // drawn pressed only by its latch, so the next frame looks different.
+    bool releaseLatches();
     // Writes one packet (one character per bit) into the elements' values.
     void parsePacket(const std::string& packet);
 

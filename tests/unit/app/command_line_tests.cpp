@@ -66,6 +66,9 @@ TEST(CommandLine, AnythingElseIsAnErrorNamingTheArgumentAfterTheUsageLine) {
         {{"-d", "--bogus=3"}, "--bogus=3"},
         {{"stray"}, "stray"},
         {{"--check-skins", "a", "b"}, "b"},
+        // Short options run together: the error names what was typed, not a letter.
+        {{"-debug"}, "-debug"},
+        {{"-d", "-dx"}, "-dx"},
     };
     for (const auto& bad : cases) {
         QStringList list{"ostrel"};

@@ -112,6 +112,11 @@ protected:
     QCheckBox* showCounters() const { return child<QCheckBox>("show_counters_cb"); }
     QPushButton* goButton() const { return child<QPushButton>("go_button"); }
 
+    // Device paths that exist (a --port path is listed only while it does),
+    // for tests that list ports without opening them.
+    std::string portA() const { return program_dir_.write("ports/ostrel-a", ""); }
+    std::string portB() const { return program_dir_.write("ports/ostrel-b", ""); }
+
     // The selected rows' texts, one per selected row.
     static std::vector<std::string> selectedTexts(const QListWidget* list) {
         std::vector<std::string> texts;

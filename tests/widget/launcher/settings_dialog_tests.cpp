@@ -1,7 +1,7 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -214,6 +214,29 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
               "show_menu=0\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
               "browser_source_port=0\nport=/dev/somewhere\n");
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
+}
+
+// Typed text is saved as typed even after the box has finished editing
+// (Return, or the focus moving to Save), when Qt rewrites it from the value.
+TEST_F(SettingsDialogTest, TypedDigitsAreSavedAsTyped) {
+    open();
+    QLineEdit* deadzone = edit("n64_dz");  // "8"
+    QTest::keyClick(deadzone, Qt::Key_Home);
+    QTest::keyClicks(deadzone, "0");
+    QTest::keyClick(deadzone, Qt::Key_Return);
+    EXPECT_EQ(deadzone->text(), "08");
+    QFocusEvent focus_out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(spin("n64_dz"), &focus_out);
+    EXPECT_EQ(deadzone->text(), "08");
+    QTest::mouseClick(dialog_->findChild<QPushButton*>("save_button"), Qt::LeftButton);
+    EXPECT_NE(configText().find("\nn64_dz=08\n"), std::string::npos) << configText();
+    EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
+
+    // The arrows step from the value; the next text is the number's own.
+    open();
+    EXPECT_EQ(spin("n64_dz")->text(), "8");
+    QTest::keyClick(spin("n64_dz"), Qt::Key_Up);
+    EXPECT_EQ(spin("n64_dz")->text(), "9");
 }
 
 TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
