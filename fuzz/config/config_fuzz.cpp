@@ -3,14 +3,15 @@
 // back equal and saves to the same bytes. (A hand-edited untyped value keeps
 // blanks after its "=" until the first save strips them, so the first load
 // may differ from the second.) Then the values the program itself stores
-// (ports, skin names, numbers) are saved over it and must load back equal.
+// (ports, skin names, numbers) are saved over it and must load back equal,
+// byte for byte, or be refused whole when one holds a line break.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/config.h"
 #include "config/text_file.h"
@@ -39,12 +40,24 @@ struct Directory {
     std::string path;
 };
 
-// Text the store keeps as it is: one line of valid UTF-8 without white space
-// at its ends. Other text (a skin name with a line break, a folder name that
-// is not UTF-8) is stored changed, but never at the cost of other settings.
+// Text the store keeps as it is, whatever its encoding: no white space at
+// its ends (a save strips it). A line break or NUL byte makes the save refuse.
 bool storedUnchanged(const std::string& text) {
-    return text.find_first_of("\r\n") == std::string::npos && config::toValidUtf8(text) == text &&
-           config::stripWhitespace(text) == text;
+    return config::stripWhitespace(text) == text;
+}
+
+bool breaksLines(const config::Settings& values) {
+    for (const auto& [key, value] : values.entries()) {
+        const auto* text = std::get_if<std::string>(&value);
+        if (text && text->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string fileText(const std::string& path) {
+    return config::readSettingsFile(path).text;
 }
 
 config::Settings fuzzedValues(FuzzedDataProvider& input, const config::Settings& defaults) {
@@ -68,16 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         << input.ConsumeRandomLengthString(2048);
 
     const config::Config store(path, config::programDefaults());
-    store.saveAll(store.loadAll());
+    require(store.saveAll(store.loadAll()).ok());
     const config::Settings saved = store.loadAll();
-    const std::optional<std::string> written = config::readTextFile(path);
-    store.saveAll(saved);
+    const std::string written = fileText(path);
+    require(store.saveAll(saved).ok());
     require(store.loadAll() == saved);
-    require(config::readTextFile(path) == written);
+    require(fileText(path) == written);
 
     const config::Settings values = fuzzedValues(input, store.defaults());
-    store.saveAll(values);
+    const bool refused = !store.saveAll(values).ok();
+    require(refused == breaksLines(values));
     const config::Settings reloaded = store.loadAll();
+    if (refused) {
+        require(reloaded == saved && fileText(path) == written);
+        return 0;
+    }
     for (const auto& [key, value] : values.entries()) {
         const config::Value* stored = reloaded.find(key);
         require(stored != nullptr);

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "serve/serve_address.h"
+
 namespace ostrel::app {
 
 namespace {
@@ -20,6 +22,11 @@ struct Options {
                                    "Check every skin.xml below PATH (default: the program's "
                                    "skins directory), print what a skin author should fix, "
                                    "and exit."};
+    QCommandLineOption serve{"serve",
+                             "Serve the live picture as a web page at http://127.0.0.1:PORT/ "
+                             "while the display runs; ADDR:PORT listens on ADDR instead, and "
+                             "asks for the printed token.",
+                             "[ADDR:]PORT"};
 };
 
 const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
@@ -27,8 +34,9 @@ const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
 // Written here rather than by QCommandLineParser::helpText(), which needs an
 // application object and names the executable file instead of the program.
 QString helpText(const Options& options) {
-    const QList<const QCommandLineOption*> all = {&options.help, &options.debug, &options.port,
-                                                  &options.go, &options.check_skins};
+    const QList<const QCommandLineOption*> all = {&options.help,        &options.debug,
+                                                  &options.port,        &options.go,
+                                                  &options.check_skins, &options.serve};
     QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
     for (const QCommandLineOption* option : all) {
         QStringList names;
@@ -42,13 +50,21 @@ QString helpText(const Options& options) {
     return text;
 }
 
-// The argument as the user typed it, for an option name Qt reports without dashes.
+// The argument as the user typed it, for an option name Qt reports without
+// dashes. Qt reads "-debug" as the short options -d -e -b -u -g and names
+// only the letter it does not know; the user typed "-debug".
 QString offendingArgument(const QStringList& arguments, const QString& name) {
     for (const QString& argument : arguments.mid(1)) {
         QString bare = argument;
         while (bare.startsWith('-')) bare.remove(0, 1);
         bare = bare.section('=', 0, 0);
         if (bare == name) return argument;
+    }
+    if (name.size() == 1) {
+        for (const QString& argument : arguments.mid(1)) {
+            const bool short_options = argument.startsWith('-') && !argument.startsWith("--");
+            if (short_options && argument.mid(1).contains(name)) return argument;
+        }
     }
     return (name.size() == 1 ? "-" : "--") + name;
 }
@@ -65,8 +81,8 @@ CommandLine error(const QString& what) {
 CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
-    parser.addOptions({options.help, options.debug, options.port, options.go,
-                       options.check_skins});
+    parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
+                       options.serve});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -86,7 +102,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.debug = parser.isSet(options.debug);
     result.go = parser.isSet(options.go);
     result.check_skins = parser.isSet(options.check_skins);
-    for (const QString& port : parser.values(options.port)) result.ports.push_back(port.toStdString());
+    for (const QString& port : parser.values(options.port))
+        result.ports.push_back(port.toStdString());
+    if (parser.isSet(options.serve)) {
+        result.serve = parser.value(options.serve).toStdString();
+        if (!serve::parseServeAddress(result.serve)) {
+            return error("argument --serve: not a port or ADDR:PORT: " +
+                         parser.value(options.serve));
+        }
+    }
 
     const QStringList positional = parser.positionalArguments();
     const qsizetype allowed = result.check_skins ? 1 : 0;

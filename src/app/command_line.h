@@ -16,6 +16,7 @@ struct CommandLine {
     std::vector<std::string> ports;  // extra device paths to offer
     bool check_skins = false;
     std::string check_skins_path;  // empty: the program's skins directory
+    std::string serve;             // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
 };
 
 // Reads the program's arguments (the first entry is the program itself).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "common/sdl_handles.h"
+#include "display_list.h"
 #include "display_state.h"
 #include "skin/skin.h"
 
@@ -19,6 +20,9 @@ namespace ostrel::display {
 common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& background,
                                 const DisplaySettings& settings,
                                 common::SurfacePtr recycled = nullptr);
+
+// The frame that a display list describes.
+common::SurfacePtr composeFrame(const DisplayList& list, common::SurfacePtr recycled = nullptr);
 
 // The part of an analog's image that its level uncovers: `source` in image
 // pixels, `destination` in frame pixels. Empty (w or h 0) at level 0.

@@ -9,6 +9,8 @@
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "about_box.h"
 #include "common/console.h"
@@ -16,6 +18,7 @@
 #include "common/version.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
+#include "port_problem.h"
 #include "restore.h"
 #include "selection_list.h"
 #include "settings_dialog.h"
@@ -52,6 +55,22 @@ std::string text(const QComboBox* box) {
     return box->currentText().toStdString();
 }
 
+// A skin's texts as the settings file can hold them. The file has no way to
+// write a line break (skin.xml can hold one as &#10;), and the store refuses
+// one; a blank stands in for it, and the restore still finds the skin by
+// its folder.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& texts, const std::string& separator) {
+    std::string all;
+    for (const std::string& text : texts) all += (all.empty() ? "" : separator) + text;
+    return all;
+}
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover)
@@ -76,7 +95,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     armPortTimer();
     placeDeviceRow();
     createGoButton();
-    handover_.skins = skin::discoverSkins(options.program_dir);
+    loadSkins(options.skin_roots);
     createControllerRow();
     createLists();
     createOptionsFrame();
@@ -87,7 +106,22 @@ void LauncherWindow::build(const LauncherOptions& options) {
     selectType(0);
     restoreSelection(cfg_.loadAll());
     // Queued, so that Go runs on the event loop like a press by the user.
-    if (options.go) QTimer::singleShot(0, go_button_, &QPushButton::click);
+    if (options.go) QTimer::singleShot(0, this, &LauncherWindow::goFromCommandLine);
+}
+
+// An empty skin list would leave the user guessing: the list itself and the
+// console say which folders were searched.
+void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
+    const common::Output output = common::standardOutput();
+    std::vector<std::string> folders;
+    for (const std::string& root : skin_roots) {
+        auto found = skin::discoverSkins(root, output);
+        std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
+        folders.push_back(root + "/skins");
+    }
+    if (!handover_.skins.empty()) return;
+    no_skins_message_ = "No skins found in " + joined(folders, " or ");
+    common::printLine("WARNING: " + no_skins_message_);
 }
 
 void LauncherWindow::createSelectors() {
@@ -121,6 +155,12 @@ void LauncherWindow::createGoButton() {
     setWidthInChars(go_button_, GO_WIDTH_CHARS);
     go_button_->setEnabled(false);
     grid_->addWidget(padded(go_button_, QMargins(0, 10, 0, 15)), 4, 0, 1, 2, Qt::AlignCenter);
+    go_status_ = new QLabel;
+    go_status_->setObjectName("go_status");
+    go_status_->setWordWrap(true);
+    go_status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    go_status_->hide();
+    grid_->addWidget(padded(go_status_, QMargins(10, 0, 10, 10)), 5, 0, 1, 2);
 }
 
 void LauncherWindow::createControllerRow() {
@@ -133,6 +173,7 @@ void LauncherWindow::createLists() {
     backgrounds_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
     skins_listbox_->setObjectName("skins_listbox");
     backgrounds_listbox_->setObjectName("backgrounds_listbox");
+    skins_listbox_->setPlaceholderText(QString::fromStdString(no_skins_message_));
     grid_->addWidget(new QLabel("Skin"), 1, 0, Qt::AlignCenter);
     grid_->addWidget(new QLabel("Background"), 1, 1, Qt::AlignCenter);
     grid_->addWidget(padded(skins_listbox_, QMargins(10, 0, 5, 0)), 2, 0);
@@ -178,6 +219,10 @@ void LauncherWindow::connectHandlers() {
     connect(skins_listbox_, &SelectionList::userSelected, this, &LauncherWindow::skinChanged);
     connect(backgrounds_listbox_, &SelectionList::userSelected, this,
             &LauncherWindow::refreshGoButton);
+    // Go follows the selection however it changes.
+    for (SelectionList* list : {skins_listbox_, backgrounds_listbox_}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, &LauncherWindow::refreshGoButton);
+    }
 }
 
 void LauncherWindow::refreshPorts() {
@@ -215,6 +260,10 @@ void LauncherWindow::typeChanged() {
         if (handover_.skins[i]->console != console) continue;
         skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
         skin_ptrs_.push_back(i);
+    }
+    if (!handover_.skins.empty()) {
+        const QString none = "No skins for " + types_menu_->currentText();
+        skins_listbox_->setPlaceholderText(skin_ptrs_.empty() ? none : QString());
     }
     skins_listbox_->selectOnly(0);
     skinChanged();
@@ -263,10 +312,11 @@ const skin::Background* LauncherWindow::getSelectedBackground() const {
 }
 
 void LauncherWindow::goClicked() {
+    go_status_->hide();
     const std::string port = text(ports_menu_);
     const auto device = devices_.find(port);
     if (device == devices_.end()) {
-        common::printLine("ERROR: No such device: " + port);
+        reportGoFailure("No such device: " + port + ". Choose the adapter's port from the list.");
         return;
     }
     handover_.device_name = device->second;
@@ -274,7 +324,7 @@ void LauncherWindow::goClicked() {
     handover_.current_skin = getSelectedSkin();
     handover_.current_background = getSelectedBackground();
     if (!handover_.current_skin || !handover_.current_background) {
-        common::printLine("ERROR: No skin or background selected");
+        reportGoFailure("No skin or background selected");
         dropGo();
         return;
     }
@@ -290,13 +340,13 @@ void LauncherWindow::goClicked() {
 bool LauncherWindow::openSelectedPort() {
     link::OpenResult opened = link::openPort(handover_.device_name);
     if (!opened.error.empty()) {
-        common::printLine(opened.error);
+        reportGoFailure(describeOpenFailure(handover_.device_name, opened.error));
         dropGo();
         return false;
     }
     handover_.ser = std::move(opened.port);
     if (!handover_.ser || !handover_.ser->isOpen()) {
-        common::printLine("ERROR: Could not open serial port");
+        reportGoFailure("Could not open serial port " + handover_.device_name);
         dropGo();
         return false;
     }
@@ -307,18 +357,15 @@ bool LauncherWindow::saveSelection() {
     config::Settings selection;
     selection.set("type", text(types_menu_));
     selection.set("port", text(ports_menu_));
-    selection.set("skin", handover_.current_skin->name);
-    selection.set("skin_dir", handover_.current_skin->rel_dir);
-    selection.set("background", handover_.current_background->name);
-    selection.set("background_image", handover_.current_background->rel_image);
+    selection.set("skin", oneLine(handover_.current_skin->name));
+    selection.set("skin_dir", oneLine(handover_.current_skin->rel_dir));
+    selection.set("background", oneLine(handover_.current_background->name));
+    selection.set("background_image", oneLine(handover_.current_background->rel_image));
     selection.set("show_counters", static_cast<long long>(handover_.show_counters));
-    try {
-        cfg_.saveAll(selection);
-    } catch (const config::SaveError& error) {
-        common::printLine(std::string("ERROR: Could not save settings: ") + error.what());
-        return false;
-    }
-    return true;
+    const config::SaveResult saved = cfg_.saveAll(selection);
+    for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
+    if (!saved.ok()) reportGoFailure("Could not save settings: " + saved.error);
+    return saved.ok();
 }
 
 // A Go that stopped half-way leaves nothing behind: the connection it opened
@@ -329,6 +376,34 @@ void LauncherWindow::dropGo() {
     handover_.device_name.clear();
     handover_.current_skin = nullptr;
     handover_.current_background = nullptr;
+}
+
+// The console keeps its line, as every error of the program has one; the
+// status line under Go is where a user without a console looks.
+void LauncherWindow::reportGoFailure(const std::string& message) {
+    common::printLine("ERROR: " + message);
+    go_status_->setText(QString::fromStdString(message));
+    go_status_->show();
+}
+
+// --go presses Go only when Go could be pressed; otherwise it says why.
+void LauncherWindow::goFromCommandLine() {
+    if (go_button_->isEnabled()) {
+        go_button_->click();
+        return;
+    }
+    reportGoFailure("Cannot go: " + whyGoIsDisabled());
+}
+
+std::string LauncherWindow::whyGoIsDisabled() const {
+    if (ports_menu_->currentText().isEmpty()) {
+        const auto saved = savedText(cfg_.loadAll(), "port");
+        if (!saved || saved->empty()) return "no port was saved. Choose the adapter's port.";
+        return "the saved port " + *saved +
+               " is not there. Plug the adapter in or choose its port.";
+    }
+    if (skins_listbox_->selectedRow() < 0) return "there is no skin for " + text(types_menu_) + ".";
+    return "the skin has no background.";
 }
 
 void LauncherWindow::selectType(int index) {

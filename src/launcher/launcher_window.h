@@ -22,7 +22,9 @@ namespace ostrel::launcher {
 class SelectionList;
 
 struct LauncherOptions {
-    std::string program_dir;               // holds the skins tree
+    // Folders that each hold a "skins" folder, in the order their skins are
+    // listed (bundled skins first, then the user's own).
+    std::vector<std::string> skin_roots;
     std::vector<std::string> extra_ports;  // device paths given with --port
     bool go = false;                       // press Go once the selection is restored
 };
@@ -31,11 +33,12 @@ struct LauncherOptions {
 // its title; build() adds its contents, loads the skins into the hand-over and
 // restores the last selection, in the program's start-up order. Go fills the
 // hand-over and closes the window; every failure of Go is reported on the
-// console and leaves the window open.
+// console and in the status line under Go, naming the port or file and the
+// fix, and leaves the window open.
 //
 // The widgets carry object names after the program's names for them
 // (ports_menu, types_menu, skins_listbox, backgrounds_listbox, path_label,
-// show_counters_cb, go_button).
+// show_counters_cb, go_button, go_status).
 class LauncherWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ private:
     void armPortTimer();
     void placeDeviceRow();
     void createGoButton();
+    void loadSkins(const std::vector<std::string>& skin_roots);
     void createControllerRow();
     void createLists();
     void createOptionsFrame();
@@ -68,6 +72,9 @@ private:
     bool openSelectedPort();
     bool saveSelection();
     void dropGo();
+    void reportGoFailure(const std::string& message);
+    void goFromCommandLine();
+    std::string whyGoIsDisabled() const;
 
     config::Config& cfg_;
     Handover& handover_;
@@ -77,6 +84,7 @@ private:
     std::vector<PortEntry> old_ports_;
     std::map<std::string, std::string> devices_;  // display text -> device path
     std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
+    std::string no_skins_message_;                // empty when skins were found
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;
@@ -84,6 +92,7 @@ private:
     QComboBox* types_menu_ = nullptr;
     QTimer* port_timer_ = nullptr;
     QPushButton* go_button_ = nullptr;
+    QLabel* go_status_ = nullptr;
     SelectionList* skins_listbox_ = nullptr;
     SelectionList* backgrounds_listbox_ = nullptr;
     QLabel* path_label_ = nullptr;

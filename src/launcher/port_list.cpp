@@ -1,5 +1,7 @@
 #include "port_list.h"
 
+#include <unistd.h>
+
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -30,9 +32,11 @@ std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_port
         ports.push_back(entryFor(info));
     }
     // A path given on the command line that the scan shows as well would
-    // otherwise appear twice, once under each display text.
+    // otherwise appear twice, once under each display text. Like a scanned
+    // port, it is listed only while it exists.
     for (const std::string& device : extra_ports) {
-        if (!listsDevice(ports, device)) ports.push_back(PortEntry{device, device});
+        if (listsDevice(ports, device) || ::access(device.c_str(), F_OK) != 0) continue;
+        ports.push_back(PortEntry{device, device});
     }
     return ports;
 }

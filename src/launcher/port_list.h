@@ -18,7 +18,8 @@ struct PortEntry {
 
 // The ports the serial-port library enumerates ("path - description", or the
 // path alone when there is no description), followed by each of
-// `extra_ports` (listed by its path) that the enumeration did not show.
+// `extra_ports` (listed by its path) that the enumeration did not show and
+// that exists at the time of the scan.
 std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_ports);
 
 // True when the two scans do not hold the same ports; order does not count.

@@ -1,6 +1,7 @@
 #include "selection_list.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 
@@ -36,11 +37,41 @@ void SelectionList::selectOnly(int row) {
     setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
 }
 
-void SelectionList::mousePressEvent(QMouseEvent* event) {
-    QListWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) {
-        emit userSelected();
+void SelectionList::setPlaceholderText(const QString& text) {
+    placeholder_ = text;
+    viewport()->update();
+}
+
+// A press beside the rows, and a Ctrl+click or Ctrl+Space on the selected
+// row, would leave no row selected; they keep the selection instead.
+QItemSelectionModel::SelectionFlags SelectionList::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+    if (!index.isValid()) return QItemSelectionModel::NoUpdate;
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
     }
+    return command;
+}
+
+void SelectionList::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() > 0 || placeholder_.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap,
+                     placeholder_);
+}
+
+// Only the left button selects: the others would change the selection
+// without the handlers that keep the other list and the label in step.
+void SelectionList::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+    if (itemAt(event->position().toPoint())) emit userSelected();
 }
 
 void SelectionList::mouseMoveEvent(QMouseEvent* event) {

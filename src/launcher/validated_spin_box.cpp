@@ -4,24 +4,42 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+#include "settings_validators.h"
+
 namespace ostrel::launcher {
 
-ValidatedSpinBox::ValidatedSpinBox(int minimum, int maximum, Rule rule, int width_chars,
-                                   QWidget* parent)
-    : QSpinBox(parent), rule_(rule), width_chars_(width_chars) {
+ValidatedSpinBox::ValidatedSpinBox(int minimum, int maximum, int width_chars, QWidget* parent)
+    : QSpinBox(parent), width_chars_(width_chars) {
     setRange(minimum, maximum);
     setSingleStep(1);
     setWrapping(false);
     // The value follows each accepted keystroke, as the text does.
     setKeyboardTracking(true);
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& text) { typed_text_ = text; });
 }
 
 QValidator::State ValidatedSpinBox::validate(QString& input, int& /*pos*/) const {
-    return rule_(input.toStdString()) ? QValidator::Acceptable : QValidator::Invalid;
+    if (digitsInRange(input.toStdString(), minimum(), maximum())) return QValidator::Acceptable;
+    if (on_refused_) on_refused_(input);
+    return QValidator::Invalid;
 }
 
 int ValidatedSpinBox::valueFromText(const QString& text) const {
     return text.toInt();
+}
+
+// Qt rewrites the text from the value whenever editing finishes (Return, or
+// the focus moving on); for the value the user typed, that is the text as
+// typed, which is what Save writes.
+QString ValidatedSpinBox::textFromValue(int value) const {
+    if (!typed_text_.isEmpty() && valueFromText(typed_text_) == value) return typed_text_;
+    return QString::number(value);
+}
+
+void ValidatedSpinBox::stepBy(int steps) {
+    typed_text_.clear();
+    QSpinBox::stepBy(steps);
 }
 
 QSize ValidatedSpinBox::sizeHint() const {

@@ -96,7 +96,11 @@ unsigned int getint(std::string_view bits) {
 
 void Skin::setButtonValue(const std::string& control, char value) {
     for (Button& button : buttons) {
-        if (button.name == control) button.value = value;
+        if (button.name != control) continue;
+        // Only a press latches: a button held across frames shows its
+        // release in the very next frame.
+        if (value == '1' && button.value != '1') button.latched = true;
+        button.value = value;
     }
     for (Counter& counter : counters) {
         if (counter.name != control) continue;
@@ -110,7 +114,10 @@ void Skin::setButtonValue(const std::string& control, char value) {
 
 void Skin::setRangebuttonValue(const std::string& control, int value) {
     for (Rangebutton& rangebutton : rangebuttons) {
-        if (rangebutton.name == control) rangebutton.value = value;
+        if (rangebutton.name != control) continue;
+        const bool was_pressed = rangebutton.pressed();
+        rangebutton.value = value;
+        if (!was_pressed && rangebutton.pressed()) rangebutton.latched = true;
     }
 }
 
@@ -149,6 +156,19 @@ void Skin::setAnalogValue(const std::string& control, int value) {
 
 void Skin::resetCounters() {
     for (Counter& counter : counters) counter.reset();
+}
+
+bool Skin::releaseLatches() {
+    bool only_latched = false;
+    for (Button& button : buttons) {
+        only_latched = only_latched || (button.latched && button.value != '1');
+        button.latched = false;
+    }
+    for (Rangebutton& rangebutton : rangebuttons) {
+        only_latched = only_latched || (rangebutton.latched && !rangebutton.pressed());
+        rangebutton.latched = false;
+    }
+    return only_latched;
 }
 
 void Skin::parsePacket(const std::string& packet) {

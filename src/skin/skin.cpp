@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
-#include <set>
 
 #include "attributes.h"
 #include "common/console.h"
+#include "diagnostics.h"
 #include "font_lookup.h"
+#include "image_limits.h"
 #include "image_loader.h"
+#include "skin_document.h"
 
 namespace ostrel::skin {
 
@@ -47,48 +49,22 @@ size_t characterCount(const std::string& text) {
     }));
 }
 
-// Checks what pugixml tolerates but a well-formed document must not have:
-// more than one root element, or an attribute given twice.
-class WellFormedness final : public pugi::xml_tree_walker {
-public:
-    bool for_each(pugi::xml_node& node) override {
-        std::set<std::string_view> names;
-        for (const pugi::xml_attribute& attribute : node.attributes()) {
-            if (!names.insert(attribute.name()).second) return ok = false;
-        }
-        return true;
-    }
-    bool ok = true;
-};
-
-bool wellFormed(pugi::xml_document& document) {
-    const auto elements = document.children();
-    const auto is_element = [](const pugi::xml_node& n) { return n.type() == pugi::node_element; };
-    if (std::count_if(elements.begin(), elements.end(), is_element) != 1) return false;
-    WellFormedness check;
-    document.traverse(check);
-    return check.ok;
-}
-
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
-
-// Reading anything but a regular file could block (a FIFO) or never end (a
-// device), so only regular files are parsed.
-bool parseDocument(const std::string& path, pugi::xml_document& document) {
-    if (!isRegularFile(path)) return false;
-    if (!document.load_file(path.c_str())) return false;
-    return wellFormed(document);
-}
-
 Attributes attributesOf(const pugi::xml_node& node) {
     Attributes attributes;
     for (const pugi::xml_attribute& attribute : node.attributes()) {
         attributes.emplace(attribute.name(), attribute.value());
     }
     return attributes;
+}
+
+std::string labelOf(const std::string& tag, const Attributes& attributes) {
+    const std::string* xname = findAttribute(attributes, "xname");
+    const std::string* yname = findAttribute(attributes, "yname");
+    if (tag == "stick" && (xname || yname)) {
+        const std::string names = (xname ? *xname : "") + "/" + (yname ? *yname : "");
+        return elementLabel(tag, &names, nullptr);
+    }
+    return elementLabel(tag, findAttribute(attributes, "name"), findAttribute(attributes, "image"));
 }
 
 // The raw image text joined to the skin directory, backslashes turned into
@@ -99,24 +75,55 @@ std::string joinedImagePath(const std::string& dir, const std::string& image) {
     return joined;
 }
 
-void loadBackgrounds(const pugi::xml_node& root, const std::string& dir,
+// What every element of one document is loaded with.
+struct LoadContext {
+    const std::string& path;
+    const std::string& dir;
+    const LineIndex& lines;
+    const DiagnosticSink& diagnostics;
+    ImageBudget& images;
+
+    ElementReport reportFor(const pugi::xml_node& node, const Attributes& attributes) const {
+        return ElementReport(diagnostics, path, lines.lineAt(node.offset_debug()),
+                             labelOf(node.name(), attributes));
+    }
+};
+
+// A background whose image is not there under its raw joined path is left
+// out before construction, without a warning.
+bool passesBackgroundPrecheck(const Attributes& attributes, const std::string& dir,
+                              const ElementReport& report) {
+    const std::string* name = findAttribute(attributes, "name");
+    const std::string* image = findAttribute(attributes, "image");
+    if (!name || !image) {
+        report.leaveOut(std::string("no ") + (name ? "image" : "name") + " attribute");
+        return false;
+    }
+    if (imageFileExists(joinedImagePath(dir, *image))) return true;
+    report.leaveOut("its image is missing or cannot be loaded");
+    return false;
+}
+
+void loadBackgrounds(const pugi::xml_node& root, const LoadContext& context,
                      std::vector<Background>& backgrounds) {
     for (const pugi::xml_node& child : root.children("background")) {
         const Attributes attributes = attributesOf(child);
-        const std::string* name = findAttribute(attributes, "name");
-        const std::string* image = findAttribute(attributes, "image");
-        if (!name || !image) continue;
-        if (!imageFileExists(joinedImagePath(dir, *image))) continue;
-        Background background(attributes, dir);
+        const ElementReport report = context.reportFor(child, attributes);
+        if (!passesBackgroundPrecheck(attributes, context.dir, report)) continue;
+        Background background(attributes, context.dir, context.images, report);
+        background.line = report.line();
         if (background.success) backgrounds.push_back(std::move(background));
     }
 }
 
 template <class Element, class... Extra>
-void loadElements(const pugi::xml_node& root, const char* tag, const std::string& dir,
+void loadElements(const pugi::xml_node& root, const char* tag, const LoadContext& context,
                   std::vector<Element>& list, Extra&... extra) {
     for (const pugi::xml_node& child : root.children(tag)) {
-        Element element(attributesOf(child), dir, extra...);
+        const Attributes attributes = attributesOf(child);
+        const ElementReport report = context.reportFor(child, attributes);
+        Element element(attributes, context.dir, extra..., report);
+        element.line = report.line();
         if (element.success) list.push_back(std::move(element));
     }
 }
@@ -127,16 +134,37 @@ struct RootAttributes {
     std::string author;
 };
 
-// The root's own attributes; nothing when the root is not a usable skin.
-std::optional<RootAttributes> readRoot(const pugi::xml_node& root) {
-    if (std::string_view(root.name()) != "skin") return std::nullopt;
-    const Attributes attributes = attributesOf(root);
-    const std::string* name = findAttribute(attributes, "name");
-    if (!name) return std::nullopt;
+std::string consoleNames() {
+    std::string names;
+    for (const common::ConsoleInfo& info : common::consoles()) {
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    }
+    return names;
+}
+
+// Why the root makes the document no skin; empty when it does not.
+std::string rootProblem(const pugi::xml_node& root, const Attributes& attributes) {
+    if (std::string_view(root.name()) != "skin") {
+        return std::string("the root element is <") + root.name() + ">, not <skin>; not a skin";
+    }
+    if (!findAttribute(attributes, "name")) return "the skin has no name; not a skin";
     const std::string* type = findAttribute(attributes, "type");
-    const auto console = type ? common::consoleNamed(*type) : std::nullopt;
-    if (!console) return std::nullopt;
-    return RootAttributes{*name, *console, textAttribute(attributes, "author", "")};
+    if (!type) return "the skin has no type; not a skin";
+    if (common::consoleNamed(*type)) return "";
+    return "type \"" + *type + "\" is none of " + consoleNames() + " (lower case); not a skin";
+}
+
+// The root's own attributes; nothing when the root is not a usable skin.
+std::optional<RootAttributes> readRoot(const pugi::xml_node& root, const ElementReport& report) {
+    const Attributes attributes = attributesOf(root);
+    const std::string problem = rootProblem(root, attributes);
+    if (!problem.empty()) {
+        report.leaveOut(problem);
+        return std::nullopt;
+    }
+    return RootAttributes{*findAttribute(attributes, "name"),
+                          *common::consoleNamed(*findAttribute(attributes, "type")),
+                          textAttribute(attributes, "author", "")};
 }
 
 }  // namespace
@@ -149,31 +177,55 @@ std::string relativeSkinDir(const std::string& dir, const std::string& program_d
     return "..." + lastCharacters(relative, REL_DIR_SHOWN);
 }
 
-Skin::Skin(const std::string& path, const std::string& program_dir)
-    : Skin(path, program_dir, *std::make_unique<FontCache>()) {}
+Skin::Skin(const std::string& path, const std::string& program_dir) {
+    FontCache fonts;
+    const common::Output output = common::standardOutput();
+    load(path, program_dir, fonts, printWarnings(output));
+}
 
-Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts) {
+Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
+           const DiagnosticSink& diagnostics) {
+    load(path, program_dir, fonts, diagnostics);
+}
+
+void Skin::load(const std::string& path, const std::string& program_dir, FontCache& fonts,
+                const DiagnosticSink& diagnostics) {
+    const ElementReport document_report(diagnostics, path, 0, "");
+    const std::optional<std::string> content = readDocumentText(path);
     pugi::xml_document document;
-    if (!parseDocument(path, document)) {
-        common::printLine("Warning - Unable to parse XML: " + path);
+    if (content && content->size() > MAX_DOCUMENT_BYTES) {
+        document_report.warn("Warning - Skin too large: " + path + " (more than " +
+                             std::to_string(MAX_DOCUMENT_BYTES) + " bytes)");
+        return;
+    }
+    if (!content || !parseDocument(*content, document)) {
+        document_report.warn("Warning - Unable to parse XML: " + path);
+        return;
+    }
+    if (const std::string problem = elementCountProblem(document.document_element());
+        !problem.empty()) {
+        document_report.warn("Warning - Skin too large: " + path + " (" + problem + ")");
         return;
     }
     dir = normalisedAbsolute(fs::path(path).parent_path().string());
     rel_dir = relativeSkinDir(dir, program_dir);
     const pugi::xml_node root = document.document_element();
-    const auto root_attributes = readRoot(root);
+    const auto root_attributes = readRoot(root, document_report);
     if (!root_attributes) return;
     name = root_attributes->name;
     console = root_attributes->console;
     author = root_attributes->author;
+    const LineIndex lines(*content);
+    ImageBudget images;
+    const LoadContext context{path, dir, lines, diagnostics, images};
     // Kind by kind, so warnings come in this order rather than document order.
-    loadBackgrounds(root, dir, backgrounds);
-    loadElements(root, "detail", dir, details);
-    loadElements(root, "button", dir, buttons);
-    loadElements(root, "rangebutton", dir, rangebuttons);
-    loadElements(root, "stick", dir, sticks);
-    loadElements(root, "analog", dir, analogs);
-    loadElements(root, "counter", dir, counters, fonts);
+    loadBackgrounds(root, context, backgrounds);
+    loadElements(root, "detail", context, details, images);
+    loadElements(root, "button", context, buttons, images);
+    loadElements(root, "rangebutton", context, rangebuttons, images);
+    loadElements(root, "stick", context, sticks, images);
+    loadElements(root, "analog", context, analogs, images);
+    loadElements(root, "counter", context, counters, fonts);
     success = true;
 }
 

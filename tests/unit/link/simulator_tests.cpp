@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "link/link_input.h"
 #include "link/serial_link.h"
 #include "link_fixtures.h"
 #include "menu_screens.h"
@@ -26,13 +27,17 @@ struct Observed {
     std::vector<std::pair<int, int>> main_stick;
     std::set<int> trig_l;
     int reconnections = 0;
+    int failed_reopens = 0;
     std::set<bool> show_menu;
     std::vector<std::string> drawn_screens;
 };
 
 class SimulatedAdapter : public ::testing::Test {
 protected:
-    void SetUp() override { link.device_name = dir.file("adapter"); }
+    void SetUp() override {
+        link.device_name = dir.file("adapter");
+        input.emplace(source, LinkSettings{}, 0);
+    }
 
     void useSkin(Console console) {
         skin = writeSkin(dir, console);
@@ -46,21 +51,27 @@ protected:
         link.ser = std::move(opened.port);
     }
 
-    // One display frame's worth of link work, then a look at the skin.
+    // One wake of the frame loop's link work, then a look at the skin after
+    // each packet.
     void frame() {
-        const bool was_open = static_cast<bool>(link.ser);
-        readData(link, LinkSettings{}, *skin,
-                 [this] { seen.drawn_screens.push_back(link.menu_data); });
-        if (!was_open && link.ser) ++seen.reconnections;
-        seen.show_menu.insert(link.show_menu);
-        if (!link.got_new_packet) return;
-        link.got_new_packet = false;
-        ++seen.packets;
-        seen.pressed_sets.insert(pressedButtons(*skin));
-        if (!skin->sticks.empty()) {
-            seen.main_stick.emplace_back(skin->sticks[0].xvalue, skin->sticks[0].yvalue);
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const LinkRead got =
+            input->read(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+        for (const ConnectionEvent& event : got.events) {
+            if (event.kind == ConnectionEvent::Kind::Reopened) ++seen.reconnections;
+            if (event.kind == ConnectionEvent::Kind::OpenFailed) ++seen.failed_reopens;
         }
-        if (!skin->analogs.empty()) seen.trig_l.insert(skin->analogs[0].value);
+        if (got.completed_screen) seen.drawn_screens.push_back(*got.completed_screen);
+        seen.show_menu.insert(input->stream().show_menu);
+        for (const ControllerPacket& packet : got.packets) {
+            skin->parsePacket(packet.bits);
+            ++seen.packets;
+            seen.pressed_sets.insert(pressedButtons(*skin));
+            if (!skin->sticks.empty()) {
+                seen.main_stick.emplace_back(skin->sticks[0].xvalue, skin->sticks[0].yvalue);
+            }
+            if (!skin->analogs.empty()) seen.trig_l.insert(skin->analogs[0].value);
+        }
     }
 
     // Frames until `done` holds; what a test waits for is a count of what
@@ -81,6 +92,8 @@ protected:
     ProgramDir dir;
     std::unique_ptr<skin::Skin> skin;
     LinkState link;
+    SerialSource source{link};
+    std::optional<LinkInput> input;
     Observed seen;
 };
 
@@ -111,14 +124,9 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
     const int packets_before = seen.packets;
     simulator.signal(SIGUSR2);
     ASSERT_TRUE(pollUntil([this] { frame(); }, [&] { return seen.packets > packets_before + 10; }));
-    const std::string printed = GetCapturedStdout();
+    EXPECT_EQ(GetCapturedStdout(), "") << "the link reports by events, not on the console";
     EXPECT_EQ(seen.reconnections, 1);
-    std::istringstream lines(printed);
-    int error_lines = 0;
-    for (std::string line; std::getline(lines, line); ++error_lines) {
-        EXPECT_EQ(line, "No such file or directory");
-    }
-    EXPECT_GE(error_lines, 5);
+    EXPECT_GE(seen.failed_reopens, 5);
 
     EXPECT_EQ(simulator.stop(), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link.device_name)));
@@ -150,9 +158,11 @@ TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
         return false;
     };
     EXPECT_TRUE(framesUntil(whole_screen_drawn));
-    EXPECT_TRUE(link.show_menu);
+    EXPECT_TRUE(input->stream().show_menu);
     EXPECT_EQ(seen.packets, 0);
-    EXPECT_TRUE(link.menu_data.starts_with("Simulated adapter setup\r\n")) << link.menu_data;
+    const std::string& menu_data = input->stream().menu.menu_data;
+    EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup
+")) << menu_data;
 }
 
 TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {

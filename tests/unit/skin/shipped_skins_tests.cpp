@@ -11,6 +11,7 @@
 
 #include "common/game_console.h"
 #include "skin/discovery.h"
+#include "support/recorded_output.h"
 
 using namespace ostrel::skin;
 using ostrel::common::Console;
@@ -61,9 +62,9 @@ bool someStickOn(const Skin& skin, std::string_view axis) {
 }  // namespace
 
 TEST(ShippedSkins, LoadWithoutWarningsForEveryConsole) {
-    ::testing::internal::CaptureStdout();
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
+    EXPECT_EQ(printed.text(), "");
     EXPECT_EQ(consoles(skins),
               (std::set<Console>{Console::nes, Console::snes, Console::n64, Console::gamecube}));
     for (const auto& skin : skins) {
@@ -73,7 +74,8 @@ TEST(ShippedSkins, LoadWithoutWarningsForEveryConsole) {
 }
 
 TEST(ShippedSkins, EveryControlTheConsoleSendsMovesAnElement) {
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
     for (const auto& skin : skins) {
         const ostrel::common::ConsoleInfo& info = ostrel::common::consoleInfo(skin->console);
         for (const auto& bit : info.buttons) {
@@ -94,10 +96,11 @@ TEST(ShippedSkins, EveryControlTheConsoleSendsMovesAnElement) {
 }
 
 TEST(ShippedSkins, EveryButtonHasACounterWhoseTextStaysOnEveryBackground) {
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
     ASSERT_FALSE(skins.empty());
     for (const auto& skin : skins) {
-        for (const ButtonBit& bit : buttonBits(skin->type)) {
+        for (const auto& bit : ostrel::common::consoleInfo(skin->console).buttons) {
             EXPECT_TRUE(someElementNamed(skin->counters, bit.name))
                 << skin->name << ": " << bit.name;
         }
@@ -117,7 +120,8 @@ TEST(ShippedSkins, EveryButtonHasACounterWhoseTextStaysOnEveryBackground) {
 }
 
 TEST(ShippedSkins, EachSkinHasATwinAtTwiceTheSize) {
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
     ASSERT_FALSE(skins.empty());
     int twins = 0;
     for (const auto& skin : skins) {
@@ -125,7 +129,7 @@ TEST(ShippedSkins, EachSkinHasATwinAtTwiceTheSize) {
         const Skin* twin = skinNamed(skins, skin->name + " 2x");
         ASSERT_NE(twin, nullptr) << skin->name;
         ++twins;
-        EXPECT_EQ(twin->type, skin->type);
+        EXPECT_EQ(twin->console, skin->console);
         ASSERT_EQ(twin->backgrounds.size(), skin->backgrounds.size()) << skin->name;
         for (std::size_t i = 0; i < skin->backgrounds.size(); ++i) {
             EXPECT_EQ(twin->backgrounds[i].name, skin->backgrounds[i].name);

@@ -123,13 +123,13 @@ TEST_F(LauncherTest, RestoresTypeInAnyCaseAndFallsBackToNes) {
 
 TEST_F(LauncherTest, RestoresSavedPortOnlyWhenListed) {
     writeSkin(NES_A);
-    writeConfig("port=/dev/ostrel-b\n");
-    build({"/dev/ostrel-a", "/dev/ostrel-b"});
-    EXPECT_EQ(portsMenu()->currentText(), "/dev/ostrel-b");
+    writeConfig("port=" + portB() + "\n");
+    build({portA(), portB()});
+    EXPECT_EQ(portsMenu()->currentText().toStdString(), portB());
     EXPECT_TRUE(goButton()->isEnabled());
 
     writeConfig("port=/dev/ostrel-gone\n");
-    build({"/dev/ostrel-a"});
+    build({portA()});
     EXPECT_EQ(portsMenu()->currentText(), "");
     EXPECT_FALSE(goButton()->isEnabled());
 }
@@ -137,13 +137,13 @@ TEST_F(LauncherTest, RestoresSavedPortOnlyWhenListed) {
 TEST_F(LauncherTest, GoNeedsPortSkinAndBackground) {
     writeSkin(NES_A);
     writeSkin({"empty", "Empty", "snes", {}});
-    writeConfig("port=/dev/ostrel-a\n");
-    build({"/dev/ostrel-a"});
+    writeConfig("port=" + portA() + "\n");
+    build({portA()});
     EXPECT_TRUE(goButton()->isEnabled());
 
     typeInto(portsMenu(), "");
     EXPECT_FALSE(goButton()->isEnabled());
-    typeInto(portsMenu(), "/dev/ostrel-a");
+    typeInto(portsMenu(), QString::fromStdString(portA()));
     EXPECT_TRUE(goButton()->isEnabled());
 
     typeInto(typesMenu(), "SNES");  // a skin without backgrounds
@@ -225,17 +225,17 @@ TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {
     writeSkin(NES_A);
     {
         CoutCapture output;
-        build({"/dev/ostrel-a"});
-        EXPECT_NE(output.text().find("Detected device: /dev/ostrel-a\n"), std::string::npos);
+        build({portA()});
+        EXPECT_NE(output.text().find("Detected device: " + portA() + "\n"), std::string::npos);
     }
     {
         CoutCapture output;
         window_->refreshPorts();
         EXPECT_EQ(output.text(), "");  // the same ports: no lines
     }
-    typeInto(portsMenu(), "/dev/ostrel-a");
+    typeInto(portsMenu(), QString::fromStdString(portA()));
     window_->refreshPorts();
-    EXPECT_EQ(portsMenu()->currentText(), "/dev/ostrel-a");  // still listed: kept
+    EXPECT_EQ(portsMenu()->currentText().toStdString(), portA());  // still listed: kept
     EXPECT_TRUE(goButton()->isEnabled());
 
     typeInto(portsMenu(), "/dev/typed-by-hand");
@@ -249,8 +249,9 @@ TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {
 // was: open, nothing handed over, nothing saved.
 TEST_F(LauncherTest, FailedGoLeavesLauncherOpen) {
     writeSkin(NES_A);
-    writeConfig("port=/nonexistent/ostrel-port\n");
-    build({"/nonexistent/ostrel-port"});
+    const std::string not_a_port = program_dir_.write("not-a-port", "");
+    writeConfig("port=" + not_a_port + "\n");
+    build({not_a_port});
     ASSERT_TRUE(goButton()->isEnabled());
     const std::string before = configText();
     {
@@ -263,7 +264,9 @@ TEST_F(LauncherTest, FailedGoLeavesLauncherOpen) {
         CoutCapture output;
         typeInto(portsMenu(), "/dev/typed-by-hand");
         QTest::mouseClick(goButton(), Qt::LeftButton);
-        EXPECT_EQ(output.text(), "ERROR: No such device: /dev/typed-by-hand\n");
+        EXPECT_EQ(output.text(),
+                  "ERROR: No such device: /dev/typed-by-hand. Choose the adapter's port from the "
+                  "list.\n");
     }
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(handover_.ser, nullptr);
@@ -313,8 +316,8 @@ TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
     EXPECT_EQ(handover_.show_counters, 0);
     EXPECT_EQ(configText(),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=0\n"
-              "type=NES\nport=" +
+              "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
+              "browser_source_port=0\ntype=NES\nport=" +
                   pty.path() +
                   "\nskin=Pad\nskin_dir=a\nbackground=Light\nbackground_image=light.png\n");
 }
@@ -339,6 +342,104 @@ TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !output.text().empty(); }, 5000));
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(handover_.current_skin, nullptr);
+}
+
+TEST_F(LauncherTest, ASkinNameWithALineBreakCannotInjectSettings) {
+    PseudoTerminal pty;
+    writeSkin({"nice", "Nice&#10;show_menu=0", "nes", {{"Dark&#13;&#10;x=1", "dark.png"}}});
+    build({pty.path()});
+    ASSERT_EQ(window_->getSelectedSkin()->name, "Nice\nshow_menu=0");
+    portsMenu()->setEditText(QString::fromStdString(pty.path()));
+    window_->goClicked();
+    ASSERT_FALSE(window_->isVisible());
+    const std::string saved = configText();
+    EXPECT_NE(saved.find("\nshow_menu=1\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nshow_menu=0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nskin=Nice show_menu=0\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nx=1"), std::string::npos) << saved;
+    EXPECT_EQ(std::get<long long>(cfg_.load("show_menu")), 1);
+    build({pty.path()});  // the next start finds the skin again by its folder
+    EXPECT_EQ(window_->getSelectedSkin()->rel_dir, "nice");
+}
+
+// An installed copy lists the bundled skins, then the user's own.
+TEST_F(LauncherTest, UserSkinsAreListedAfterTheBundledOnes) {
+    testing::ProgramDir user_data;
+    user_data.writeSkinPng("mine/bg.png", 8, 6);
+    user_data.writeSkinXml("mine", "  <background name=\"Mine\" image=\"bg.png\"/>", "nes", "Mine");
+    writeSkin(NES_A);
+    more_skin_roots_ = {user_data.path().string()};
+    build();
+    ASSERT_EQ(skinsList()->count(), 2);
+    EXPECT_EQ(skinsList()->item(0)->text(), "Pad");
+    EXPECT_EQ(skinsList()->item(1)->text(), "Mine");
+}
+
+// Buttons other than the left one select nothing: a selection they made
+// would skip the handler, and Go would pair the new skin with the old
+// skin's background.
+TEST_F(LauncherTest, OtherMouseButtonsSelectNothing) {
+    writeSkin(NES_A);
+    writeSkin({"z", "Zed", "nes", {{"Blue", "blue.png"}}});
+    build();
+    const std::vector<std::string> skin_before = selectedTexts(skinsList());
+    const int other_row = skinsList()->currentRow() == 0 ? 1 : 0;
+    const QRect rect = skinsList()->visualItemRect(skinsList()->item(other_row));
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mouseClick(skinsList()->viewport(), button, {}, rect.center());
+        QTest::mouseDClick(skinsList()->viewport(), button, {}, rect.center());
+        EXPECT_EQ(selectedTexts(skinsList()), skin_before) << button;
+        const QRect background = backgroundsList()->visualItemRect(backgroundsList()->item(0));
+        QTest::mouseClick(backgroundsList()->viewport(), button, {}, background.center());
+    }
+    EXPECT_EQ(window_->getSelectedBackground(), &window_->getSelectedSkin()->backgrounds[0]);
+    EXPECT_EQ(pathLabel()->text().toStdString(), window_->getSelectedSkin()->rel_dir);
+}
+
+// Exactly one row stays selected whatever the user clicks, and Go follows.
+TEST_F(LauncherTest, TheListsNeverLoseTheirSelection) {
+    writeSkin(NES_A);
+    build({program_dir_.write("port", "")});
+    portsMenu()->setCurrentIndex(0);
+    ASSERT_TRUE(goButton()->isEnabled());
+    for (QListWidget* list : {skinsList(), backgroundsList()}) {
+        const std::vector<std::string> before = selectedTexts(list);
+        ASSERT_EQ(before.size(), 1u);
+        const QPoint below_rows(5, list->viewport()->height() - 3);
+        ASSERT_EQ(list->itemAt(below_rows), nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, below_rows);
+        ASSERT_EQ(selectedTexts(list), before);
+        const QRect selected = list->visualItemRect(list->selectedItems().first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, selected.center());
+        EXPECT_EQ(selectedTexts(list), before);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        EXPECT_EQ(selectedTexts(list), before);
+        EXPECT_TRUE(goButton()->isEnabled());
+    }
+    // Should a selection go by other means, Go goes with it.
+    backgroundsList()->clearSelection();
+    EXPECT_FALSE(goButton()->isEnabled());
+}
+
+// A --port path is listed only while it exists, as a scanned port is.
+TEST_F(LauncherTest, APortGivenOnTheCommandLineIsListedWhileItExists) {
+    writeSkin(NES_A);
+    const std::string port = program_dir_.file("adapter");
+    const std::string missing = program_dir_.file("never-there");
+    const auto listed = [&](const std::string& path) {
+        return portsMenu()->findText(QString::fromStdString(path)) >= 0;
+    };
+    build({port, missing});
+    EXPECT_FALSE(listed(port));
+    EXPECT_FALSE(listed(missing));
+    program_dir_.write("adapter", "");
+    window_->refreshPorts();
+    EXPECT_TRUE(listed(port));
+    EXPECT_FALSE(listed(missing));
+    std::filesystem::remove(port);
+    window_->refreshPorts();
+    EXPECT_FALSE(listed(port));
 }
 
 }  // namespace
