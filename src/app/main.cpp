@@ -14,6 +14,7 @@
 #include "display/display_window.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
+#include "render_command.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"
 
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
 
     const std::string DIR = common::programDir();
     if (command_line.check_skins) return checkSkins(command_line, DIR);
+    // Rendering needs neither a window nor a display either.
+    if (!command_line.render_path.empty()) {
+        const config::Config render_cfg(DIR + "/config.txt", config::programDefaults());
+        return app::runRender(command_line, render_cfg.loadAll(), DIR);
+    }
 
     app::StdoutSilencer silencer;
     QApplication application(argc, argv);
