@@ -26,8 +26,15 @@ std::string progressLine(std::int64_t done, std::int64_t total, double elapsed_s
     total = std::max<std::int64_t>(total, 1);
     done = std::clamp<std::int64_t>(done, 0, total);
     const auto filled = static_cast<int>(done * BAR_WIDTH / total);
-    std::string line = "[" + std::string(filled, '#') + std::string(BAR_WIDTH - filled, '-') + "]";
-    line += "  " + std::to_string(done) + "/" + std::to_string(total) + " frames";
+    std::string line(1, '[');
+    line.append(static_cast<std::size_t>(filled), '#');
+    line.append(static_cast<std::size_t>(BAR_WIDTH - filled), '-');
+    line += ']';
+    line += "  ";
+    line += std::to_string(done);
+    line += '/';
+    line += std::to_string(total);
+    line += " frames";
     if (done == 0 || elapsed_seconds <= 0 || fps <= 0) return line;
     const double speed = static_cast<double>(done) / fps / elapsed_seconds;
     const double left = elapsed_seconds * static_cast<double>(total - done) / done;
