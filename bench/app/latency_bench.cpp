@@ -1,19 +1,19 @@
 // Packet to presented frame: a GameCube packet written to the adapter's
-// pseudo-terminal, then the display window's frames run until the packet
-// has been read, composed, scaled and presented. The frame clock's wait is
-// left out: add up to one frame period (16.7 ms at 60 frames a second) for
-// what a user sees at worst.
+// pseudo-terminal, then the frame loop waits for it and runs until the
+// packet has been read, composed, scaled and presented. Packets are sent a
+// frame apart, so no presentation waits for the 60-a-second cap.
+#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <SDL_ttf.h>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
 #include "display/display_window.h"
+#include "display/frame_loop.h"
 #include "link/serial_link.h"
 #include "skin/skin.h"
 
@@ -76,10 +76,14 @@ void PacketToPresentedFrame(benchmark::State& state) {
     }
     bool pressed = false;
     for (auto _ : state) {
+        state.PauseTiming();
+        SDL_Delay(17);
+        state.ResumeTiming();
         pressed = !pressed;
         line.sendPacket(pressed);
         int frames = 0;
         do {
+            display::waitForWork(phase);
             display::runFrame(phase);
             ++frames;
         } while ((a_button->value == '1') != pressed && frames < 1000);

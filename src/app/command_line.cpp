@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "serve/serve_address.h"
+
 namespace ostrel::app {
 
 namespace {
@@ -48,6 +50,11 @@ struct Options {
     QCommandLineOption transparent{"transparent",
                                    "With --render: start each frame from full transparency "
                                    "instead of the background colour."};
+    QCommandLineOption serve{"serve",
+                             "Serve the live picture as a web page at http://127.0.0.1:PORT/ "
+                             "while the display runs; ADDR:PORT listens on ADDR instead, and "
+                             "asks for the printed token.",
+                             "[ADDR:]PORT"};
 };
 
 const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
@@ -56,10 +63,10 @@ const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
 // application object and names the executable file instead of the program.
 QString helpText(const Options& options) {
     const QList<const QCommandLineOption*> all = {
-        &options.help,        &options.debug,  &options.port,       &options.go,
-        &options.check_skins, &options.record, &options.replay,     &options.loop,
-        &options.render,      &options.output, &options.skin,       &options.background,
-        &options.scale,       &options.fps,    &options.transparent};
+        &options.help,        &options.debug,  &options.port,   &options.go,
+        &options.check_skins, &options.serve,  &options.record, &options.replay,
+        &options.loop,        &options.render, &options.output, &options.skin,
+        &options.background,  &options.scale,  &options.fps,    &options.transparent};
     QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
     for (const QCommandLineOption* option : all) {
         QStringList names;
@@ -148,9 +155,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
     parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
-                       options.record, options.replay, options.loop, options.render, options.output,
-                       options.skin, options.background, options.scale, options.fps,
-                       options.transparent});
+                       options.serve, options.record, options.replay, options.loop,
+                       options.render, options.output, options.skin, options.background,
+                       options.scale, options.fps, options.transparent});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -172,6 +179,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     result.check_skins = parser.isSet(options.check_skins);
     for (const QString& port : parser.values(options.port))
         result.ports.push_back(port.toStdString());
+    if (parser.isSet(options.serve)) {
+        result.serve = parser.value(options.serve).toStdString();
+        if (!serve::parseServeAddress(result.serve)) {
+            return error("argument --serve: not a port or ADDR:PORT: " +
+                         parser.value(options.serve));
+        }
+    }
 
     const QString recording_error = readRecordingOptions(parser, options, result);
     if (!recording_error.isEmpty()) return error(recording_error);

@@ -1,8 +1,8 @@
 // Ostrel's entry: wires the start-up steps, the launcher phase and the
 // display phase together. Each phase's work lives in its own module.
-#include <QApplication>
 #include <SDL_ttf.h>
 
+#include <QApplication>
 #include <iostream>
 #include <string>
 
@@ -11,9 +11,11 @@
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
-#include "display/display_window.h"
+#include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
+#include "locations.h"
+#include "recording_commands.h"
 #include "render_command.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"
@@ -46,13 +48,14 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// The skin checker needs neither a window nor a display.
-int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& program_dir) {
+// The skin checker needs neither a window nor a display. By default it checks
+// the bundled skins.
+int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& skin_root) {
     TextRendering text_rendering;
     text_rendering.start();
-    const std::string path = command_line.check_skins_path.empty() ? program_dir + "/skins"
+    const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, program_dir);
+    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput());
 }
 
 }  // namespace
@@ -74,18 +77,25 @@ int main(int argc, char** argv) {
     common::setDebugEnabled(command_line.debug);
 
     const std::string DIR = common::programDir();
-    if (command_line.check_skins) return checkSkins(command_line, DIR);
+    const app::Locations locations = app::findLocations(DIR, app::Environment::current());
+    common::setResourceDir(locations.resource_dir);
+    if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
     // Rendering needs neither a window nor a display either.
     if (!command_line.render_path.empty()) {
-        const config::Config render_cfg(DIR + "/config.txt", config::programDefaults());
-        return app::runRender(command_line, render_cfg.loadAll(), DIR);
+        const config::Config render_cfg(locations.config_file, config::programDefaults());
+        return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);
+    }
+    if (!command_line.replay_path.empty()) {
+        const config::Config replay_cfg(locations.config_file, config::programDefaults());
+        return app::runReplay(command_line, replay_cfg.loadAll(), locations.skin_roots);
     }
 
     app::StdoutSilencer silencer;
     QApplication application(argc, argv);
     silencer.restore();
 
-    const std::string CONFIG_FILE = DIR + "/config.txt";
+    const std::string CONFIG_FILE = locations.config_file;
+    if (locations.installed) app::prepareConfigFolder(CONFIG_FILE);
     config::Config cfg(CONFIG_FILE, config::programDefaults());
 
     TextRendering text_rendering;  // declared first: it must outlive the skins' fonts
@@ -94,7 +104,7 @@ int main(int argc, char** argv) {
     text_rendering.start();
 
     launcher::LauncherOptions options;
-    options.program_dir = DIR;
+    options.skin_roots = locations.skin_roots;
     options.extra_ports = command_line.ports;
     options.go = command_line.go;
     launcher_window.build(options);
@@ -107,6 +117,10 @@ int main(int argc, char** argv) {
     link::LinkState link;
     link.ser = std::move(handover.ser);
     link.device_name = handover.device_name;
-    return display::runDisplayPhase(link, app::displaySettingsFrom(snapshot, handover.show_counters),
-                                    *handover.current_skin, *handover.current_background);
+    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE));
+    const int status = display::runDisplayPhase(
+        link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
+        *handover.current_background, app::recordingHooks(recording, command_line.record_path));
+    recording.stop();
+    return status;
 }

@@ -1,5 +1,8 @@
 #include "recording_skin.h"
 
+#include <iterator>
+
+#include "common/console.h"
 #include "launcher/restore.h"
 #include "skin/discovery.h"
 
@@ -38,8 +41,12 @@ void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std
 // The saved skin, or the first that fits the console; says so when the
 // saved skin is passed over.
 void findSavedSkin(RecordingSkin& chosen, const std::string& console, const config::Settings& saved,
-                   const std::string& program_dir) {
-    chosen.skins = skin::discoverSkins(program_dir);
+                   const std::vector<std::string>& skin_roots) {
+    const common::Output output = common::standardOutput();
+    for (const std::string& root : skin_roots) {
+        auto found = skin::discoverSkins(root, output);
+        std::move(found.begin(), found.end(), std::back_inserter(chosen.skins));
+    }
     std::vector<const skin::Skin*> rows;
     for (const auto& skin : chosen.skins) rows.push_back(skin.get());
     const auto saved_row = launcher::findSkinRow(rows, saved);
@@ -54,8 +61,7 @@ void findSavedSkin(RecordingSkin& chosen, const std::string& console, const conf
                       (saved_row ? "the saved skin is not for " + console : "no skin is saved");
         return;
     }
-    chosen.error =
-        "No skin for " + console + " in " + program_dir + "/skins; name one with --skin DIR";
+    chosen.error = "No skin for " + console + " was found; name one with --skin DIR";
 }
 
 void chooseBackground(RecordingSkin& chosen, const std::string& background_name,
@@ -83,12 +89,12 @@ void chooseBackground(RecordingSkin& chosen, const std::string& background_name,
 
 RecordingSkin chooseRecordingSkin(const std::string& skin_dir, const std::string& background_name,
                                   const std::string& console, const config::Settings& saved,
-                                  const std::string& program_dir) {
+                                  const std::vector<std::string>& skin_roots) {
     RecordingSkin chosen;
     if (!skin_dir.empty()) {
-        loadNamedSkin(chosen, skin_dir, console, program_dir);
+        loadNamedSkin(chosen, skin_dir, console, skin_roots.empty() ? "" : skin_roots.front());
     } else {
-        findSavedSkin(chosen, console, saved, program_dir);
+        findSavedSkin(chosen, console, saved, skin_roots);
     }
     if (!chosen.skin) return chosen;
     chooseBackground(chosen, background_name, saved, skin_dir.empty() && chosen.note.empty());

@@ -23,9 +23,11 @@ struct RecordingSkin {
 // empty console (a recording without packets) takes any skin. With
 // `background_name` the skin's background of that name; otherwise the saved
 // background when the skin is the saved one, else its first background.
-// Text rendering must be started first (counters open fonts).
+// Skins are looked for below each of `skin_roots` (folders holding a
+// "skins" folder), in order. Text rendering must be started first
+// (counters open fonts).
 RecordingSkin chooseRecordingSkin(const std::string& skin_dir, const std::string& background_name,
                                   const std::string& console, const config::Settings& saved,
-                                  const std::string& program_dir);
+                                  const std::vector<std::string>& skin_roots);
 
 }  // namespace ostrel::app

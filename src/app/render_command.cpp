@@ -1,6 +1,5 @@
 #include "render_command.h"
 
-#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -17,6 +16,7 @@
 #include "record/render_job.h"
 #include "recording_skin.h"
 #include "snapshot.h"
+#include "text_rendering_guard.h"
 
 namespace ostrel::app {
 
@@ -48,20 +48,6 @@ public:
 
 private:
     struct sigaction previous_ {};
-};
-
-// Counters open fonts while the skin loads, and close them when it goes.
-class TextRenderingGuard final {
-public:
-    TextRenderingGuard() : started_(TTF_Init() == 0) {}
-    ~TextRenderingGuard() {
-        if (started_) TTF_Quit();
-    }
-    TextRenderingGuard(const TextRenderingGuard&) = delete;
-    TextRenderingGuard& operator=(const TextRenderingGuard&) = delete;
-
-private:
-    bool started_;
 };
 
 // Redraws the bar in place at most ten times a second; only on a terminal.
@@ -130,7 +116,7 @@ int report(const record::RenderResult& result, const CommandLine& command_line) 
 }  // namespace
 
 int runRender(const CommandLine& command_line, const config::Settings& saved,
-              const std::string& program_dir) {
+              const std::vector<std::string>& skin_roots) {
     if (!record::outputKindOf(command_line.output_path)) {
         common::printLine(
             "Error - --output must end in .webm, .mov, .mp4 or / (a folder for PNG "
@@ -148,7 +134,7 @@ int runRender(const CommandLine& command_line, const config::Settings& saved,
     }
     TextRenderingGuard text_rendering;
     RecordingSkin chosen = chooseRecordingSkin(command_line.skin_dir, command_line.background_name,
-                                               summary.header.console, saved, program_dir);
+                                               summary.header.console, saved, skin_roots);
     if (!chosen.skin) {
         common::printLine("Error - " + chosen.error);
         return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "config/settings.h"
@@ -13,6 +14,6 @@ namespace ostrel::app {
 // complete output of the frames so far. Returns the exit status: 0 when
 // done, 130 when interrupted, 1 on an error (nothing is left behind then).
 int runRender(const CommandLine& command_line, const config::Settings& saved,
-              const std::string& program_dir);
+              const std::vector<std::string>& skin_roots);
 
 }  // namespace ostrel::app

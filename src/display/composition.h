@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "common/sdl_handles.h"
+#include "display_list.h"
 #include "display_state.h"
 #include "skin/skin.h"
 
@@ -20,6 +21,9 @@ common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& backgr
                                 const DisplaySettings& settings,
                                 common::SurfacePtr recycled = nullptr);
 
+// The frame that a display list describes.
+common::SurfacePtr composeFrame(const DisplayList& list, common::SurfacePtr recycled = nullptr);
+
 // The part of an analog's image that its level uncovers: `source` in image
 // pixels, `destination` in frame pixels. Empty (w or h 0) at level 0.
 struct RevealParts {
@@ -28,10 +32,9 @@ struct RevealParts {
 };
 RevealParts analogReveal(const skin::Analog& analog);
 
-// Sets a stick's stored values to 0 where the skin type's deadzone covers
+// Sets a stick's stored values to 0 where the console's deadzone covers
 // them (magnitude at most the deadzone, boundary included).
-void applyDeadzones(skin::Stick& stick, const std::string& skin_type,
-                    const DisplaySettings& settings);
+void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings);
 
 // Where a stick's image is drawn: its corner moved by value x range / 128,
 // right for positive X and up for positive Y, each flipped by its reverse.

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "common/sdl_handles.h"
+#include "frame_pair.h"
 
 namespace ostrel::display {
 
@@ -29,24 +32,28 @@ struct DisplaySettings {
     bool show_menu = true;      // the overlay is allowed at all
     int menu_font_size = 16;    // points
     bool show_counters = true;  // the launcher's "Show counters:" box at Go
+    int display_delay_ms = 0;   // 0..5000: how long received bytes are held before use
+};
+
+// A further right-click menu entry below the first, for a phase that offers
+// one (recording): its text at the moment, and what a left click on it does.
+struct MenuEntry {
+    std::function<std::string()> text;
+    std::function<void()> action;
 };
 
 // The display's own state between frames.
 struct DisplayState {
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
-    common::SurfacePtr display;          // the composed frame, then its scaled copy
-    // A frame-format surface that no longer shows anything, kept so that a
-    // stream of packets composes and scales without allocating: the
-    // full-size frame after scaling, or the old picture after composing.
-    common::SurfacePtr spare;
+    FramePair frames;                    // the composed picture and its scaled copy
     int window_width = 0;
     int window_height = 0;
     common::FontPtr menu_font;  // font.ttf at menu_font_size; may be absent
     common::FontPtr font;       // font.ttf at rcm_font_size; may be absent
     bool rcm_open = false;
-    bool prev_rcm_open = false;
     int rcm_x = 0;
     int rcm_y = 0;
+    std::optional<MenuEntry> extra_entry;  // the menu grows by one entry for it
     // Where the pointer is, in window pixels; asked of SDL unless a test
     // puts its own answer here.
     std::function<SDL_Point()> pointer_position;

@@ -90,6 +90,8 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
             sink.discard();
             return failed(sink.error());
         }
+        // As in the window: a tap between two frames shows in one of them.
+        skin.releaseLatches();
         result.frames = index + 1;
         if (hooks.on_progress) hooks.on_progress({index + 1, total});
     }

@@ -42,6 +42,18 @@ TEST(CommandLine, CheckSkinsTakesAnOptionalPath) {
     EXPECT_EQ(parse({"--check-skins", "/tmp/skins"}).check_skins_path, "/tmp/skins");
 }
 
+TEST(CommandLine, ServeTakesAPortOrAnAddressWithPort) {
+    EXPECT_EQ(parse({}).serve, "");
+    EXPECT_EQ(parse({"--serve", "8765"}).serve, "8765");
+    EXPECT_EQ(parse({"--serve=0.0.0.0:8765"}).serve, "0.0.0.0:8765");
+    for (const char* bad : {"http", "99999", "somewhere:80"}) {
+        const CommandLine result = parse({"--serve", bad});
+        EXPECT_EQ(result.outcome, Outcome::Error) << bad;
+        EXPECT_NE(result.message.find(bad), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(parse({"--serve"}).outcome, Outcome::Error);
+}
+
 struct BadArguments {
     std::vector<const char*> args;
     const char* named;

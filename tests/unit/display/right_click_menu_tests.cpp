@@ -116,6 +116,29 @@ TEST_F(MenuClickTest, ShrunkWindowLeavesOpenMenuWhereItWas) {
     EXPECT_EQ(count(), 0);
 }
 
+// A second entry (recording) makes the menu twice as tall; each entry does
+// its own job and the first still resets the counters.
+TEST_F(MenuClickTest, AnExtraEntryGrowsTheMenuAndRunsItsAction) {
+    int toggled = 0;
+    state.extra_entry = MenuEntry{[] { return std::string("Start recording"); },
+                                  [&toggled] { ++toggled; }};
+    click(630, 470, RIGHT_BUTTON);
+    EXPECT_EQ(state.rcm_y, 470 - 2 * rcm_height) << "moved up by its whole height";
+    EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + rcm_height - 1), 0);
+    EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + rcm_height), 1);
+    EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + 2 * rcm_height), -1);
+
+    click(state.rcm_x + 5, state.rcm_y + rcm_height + 5, LEFT_BUTTON);
+    EXPECT_EQ(toggled, 1);
+    EXPECT_EQ(count(), 5) << "the counters stay";
+    EXPECT_FALSE(state.rcm_open);
+
+    click(100, 100, RIGHT_BUTTON);
+    click(105, 105, LEFT_BUTTON);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(toggled, 1);
+}
+
 // The menu drawn over a grey window, pointer answered by the test.
 class MenuDrawTest : public ::testing::Test {
 protected:
@@ -179,8 +202,18 @@ TEST_F(MenuDrawTest, MissingFontLeavesTheEntryBlank) {
     EXPECT_FALSE(fixtures::anyPixelOtherThan(window.get(), 51, 31, 249, 51, PLAIN));
 }
 
-// draw() keeps the menu on screen while open and wipes it once after.
-TEST(MenuInDraw, RepaintsWhileOpenAndOnceAfterClosing) {
+TEST_F(MenuDrawTest, TheExtraEntryIsDrawnBelowTheFirstWithItsOwnHighlight) {
+    state.extra_entry = MenuEntry{[] { return std::string("Stop recording"); }, [] {}};
+    pointer = {60, 30 + rcm_height + 3};
+    drawRightClickMenu(state, window.get());
+    EXPECT_EQ(at(1, 1), PLAIN);
+    EXPECT_EQ(at(1, rcm_height + 1), HOVER);
+    EXPECT_EQ(at(0, 2 * rcm_height - 1), OUTLINE);
+    EXPECT_EQ(at(10, 2 * rcm_height), GREY);
+}
+
+// A paint shows the menu while it is open and the picture alone after.
+TEST(MenuInDraw, ShownWhileOpenAndWipedAfterClosing) {
     fixtures::SkinFiles files;
     testing::writeSolidPng(files.image("bg.png"), 400, 300, Rgb{0, 0, 128});
     auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
@@ -193,17 +226,11 @@ TEST(MenuInDraw, RepaintsWhileOpenAndOnceAfterClosing) {
     r.state.rcm_y = 20;
     r.draw();
     EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{160, 160, 160}));
-    EXPECT_TRUE(r.state.prev_rcm_open);
 
     fixtures::fill(r.window.get(), Rgb{1, 2, 3});
     r.state.rcm_open = false;
     r.draw();
     EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{0, 0, 128})) << "wiped";
-    EXPECT_FALSE(r.state.prev_rcm_open);
-
-    fixtures::fill(r.window.get(), Rgb{1, 2, 3});
-    r.draw();
-    EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{1, 2, 3})) << "idle again";
 }
 
 }  // namespace

@@ -121,8 +121,10 @@ TEST(RenderJob, FrameNShowsEveryPacketUpToItsTime) {
     support::TempDir out;
     const std::string recording =
         out.write("session.txt", recordingText({
-                                     {0.0, "10000000"},    // a
-                                     {150.0, "00000000"},  // released between frames 1 and 2
+                                     {0.0, "10000000"},   // a
+                                     {40.0, "11000000"},  // b tapped between frames 0 and 1
+                                     {60.0, "10000000"},
+                                     {150.0, "00000000"},  // a released between frames 1 and 2
                                      {200.0, "01000000"},  // b, exactly at frame 2
                                  }));
     RenderRequest request{recording, out.file("frames") + "/", 10, {}};
@@ -131,7 +133,7 @@ TEST(RenderJob, FrameNShowsEveryPacketUpToItsTime) {
     ASSERT_EQ(result.outcome, RenderResult::Outcome::Done) << result.error;
     EXPECT_EQ(result.frames, 3);
     const bool a_shown[] = {true, true, false};
-    const bool b_shown[] = {false, false, true};
+    const bool b_shown[] = {false, true, true};
     for (int n = 0; n < 3; ++n) {
         common::SurfacePtr frame(IMG_Load(PngSequence::framePath(request.output, n).c_str()));
         ASSERT_TRUE(frame) << IMG_GetError();

@@ -82,6 +82,7 @@ TEST(RecordingRoundTrip, RenderedFramesMatchTheLiveCompositionOfTheSamePackets) 
         }
         common::SurfacePtr live =
             display::composeFrame(*live_skin.skin, live_skin.background(), {});
+        live_skin.skin->releaseLatches();  // as the window does once a frame is presented
         common::SurfacePtr frame(IMG_Load(PngSequence::framePath(request.output, n).c_str()));
         ASSERT_TRUE(frame) << IMG_GetError();
         int differing = 0;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "serve/browser_source.h"
+#include "skin/skin.h"
+
+// The app's side of the browser source: where it listens, the token, the
+// address the user is told, and starting it for the display phase.
+namespace ostrel::app {
+
+struct ServePlan {
+    serve::ServeAddress where;
+    std::string token;  // empty on the default loopback addresses
+};
+
+// --serve (already checked by the command line) wins over the setting's
+// port; absent when neither asks for serving (setting 0 is off).
+std::optional<ServePlan> planServing(const std::string& serve_option, int setting_port);
+
+// What the user opens: "http://ADDR:PORT/", with "?token=..." when one is asked.
+std::string pageUrl(const ServePlan& plan);
+
+// Starts serving the skin's picture; on failure prints one error line and
+// returns false, and the display runs without it.
+bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin);
+
+}  // namespace ostrel::app

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "serve_address.h"
+#include "skin_files.h"
+
+class QThread;
+
+// The browser source: an HTTP and WebSocket server that gives web pages
+// the live picture. It runs on a thread of its own with its own event
+// loop; the frame loop only hands it finished messages.
+namespace ostrel::serve {
+
+class ServerWorker;
+
+inline constexpr int MAX_CLIENTS = 16;  // pages connected at once
+// A frame message larger than this is not sent (no skin comes near it).
+inline constexpr std::size_t MAX_MESSAGE = 1024 * 1024;
+
+struct ServeOptions {
+    ServeAddress where;  // port 0 takes any free port
+    std::string token;   // asked of every request when not empty
+    // Called on the server thread once a frame's message has been handed to
+    // every client's connection, with the time since publish(). Optional.
+    std::function<void(std::chrono::nanoseconds)> on_sent;
+};
+
+class BrowserSource final {
+public:
+    BrowserSource();
+    ~BrowserSource();  // stops the server
+    BrowserSource(const BrowserSource&) = delete;
+    BrowserSource& operator=(const BrowserSource&) = delete;
+
+    // Starts the thread and listens. False, with `error` set, when the
+    // address cannot be listened on; then nothing runs. Needs a Qt
+    // application object.
+    bool start(ServeOptions options, SkinFiles files, std::string& error);
+    // The port listened on; 0 when not running.
+    int port() const { return port_; }
+    // Sends a frame message to every connected page and keeps it for pages
+    // that connect later. Safe from any thread: it only queues the message
+    // for the server thread and returns at once.
+    void publish(std::string message);
+    // Closes every connection and ends the thread. Safe to call twice.
+    void stop();
+
+private:
+    std::unique_ptr<QThread> thread_;
+    std::unique_ptr<ServerWorker> worker_;
+    int port_ = 0;
+};
+
+}  // namespace ostrel::serve

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "browser_source.h"
+#include "display/display_list.h"
+#include "display/display_state.h"
+#include "skin_files.h"
+
+// Turns each presented frame into a message for the browser source. It
+// runs on the frame loop's thread, right after presentation: it builds the
+// message and hands it over, and never waits for a page.
+namespace ostrel::serve {
+
+class FrameFeed final {
+public:
+    // `source` must outlive the feed.
+    FrameFeed(BrowserSource& source, SkinFiles files) : source_(source), files_(std::move(files)) {}
+
+    // The frame just presented: the skin as it was drawn on `background`.
+    void framePresented(const skin::Skin& skin, const skin::Background& background,
+                        const display::DisplaySettings& settings);
+
+private:
+    BrowserSource& source_;
+    SkinFiles files_;
+    display::DisplayList list_;
+    std::string message_;
+};
+
+}  // namespace ostrel::serve

@@ -1,0 +1,115 @@
+#include "frame_message.h"
+
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+namespace ostrel::serve {
+
+namespace {
+
+const char* kindName(display::ItemKind kind) {
+    switch (kind) {
+        case display::ItemKind::background:
+            return "background";
+        case display::ItemKind::analog:
+            return "analog";
+        case display::ItemKind::button:
+            return "button";
+        case display::ItemKind::rangebutton:
+            return "rangebutton";
+        case display::ItemKind::stick:
+            return "stick";
+        case display::ItemKind::detail:
+            return "detail";
+        case display::ItemKind::counter:
+            return "counter";
+    }
+    return "detail";
+}
+
+// A JSON string; skin documents are UTF-8, so only quotes, backslashes and
+// control characters need escapes.
+void appendString(std::string& out, const std::string& text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendColour(std::string& out, const skin::Colour& colour) {
+    char text[10];
+    std::snprintf(text, sizeof text, "\"#%02x%02x%02x\"", colour.r, colour.g, colour.b);
+    out += text;
+}
+
+void appendRect(std::string& out, const SDL_Rect& rect) {
+    out += '[' + std::to_string(rect.x) + ',' + std::to_string(rect.y) + ',' +
+           std::to_string(rect.w) + ',' + std::to_string(rect.h) + ']';
+}
+
+void appendCounterFields(std::string& out, const display::DisplayItem& item) {
+    const skin::Counter& counter = *item.counter;
+    out += ",\"text\":";
+    appendString(out, item.text);
+    out += ",\"font\":";
+    appendString(out, counter.font);
+    out += ",\"size\":" + std::to_string(counter.size) + ",\"color\":";
+    appendColour(out, counter.color);
+    const int ascent = counter.render_font ? TTF_FontAscent(counter.render_font.get()) : 0;
+    out += ",\"ascent\":" + std::to_string(ascent);
+}
+
+void appendImageField(std::string& out, const display::DisplayItem& item, const SkinFiles& files) {
+    const std::string* url = item.image ? files.urlFor(*item.image) : nullptr;
+    out += ",\"image\":";
+    if (url) {
+        appendString(out, *url);
+    } else {
+        out += "null";
+    }
+}
+
+void appendItem(std::string& out, const display::DisplayItem& item, const SkinFiles& files) {
+    out += "{\"kind\":\"";
+    out += kindName(item.kind);
+    out += "\",\"name\":";
+    appendString(out, item.name ? *item.name : std::string());
+    if (item.counter) {
+        appendCounterFields(out, item);
+    } else {
+        appendImageField(out, item, files);
+    }
+    out += ",\"place\":";
+    appendRect(out, item.place);
+    out += ",\"clip\":";
+    appendRect(out, item.clip);
+    out += item.visible ? ",\"visible\":true}" : ",\"visible\":false}";
+}
+
+}  // namespace
+
+void writeFrameMessage(const display::DisplayList& list, const SkinFiles& files, std::string& out) {
+    out.clear();
+    out += "{\"type\":\"frame\",\"width\":" + std::to_string(list.width) +
+           ",\"height\":" + std::to_string(list.height) + ",\"color\":";
+    appendColour(out, list.color);
+    out += ",\"items\":[";
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (i > 0) out += ',';
+        appendItem(out, list.items[i], files);
+    }
+    out += "]}";
+}
+
+}  // namespace ostrel::serve

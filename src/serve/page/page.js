@@ -1,0 +1,125 @@
+'use strict';
+
+// Draws Ostrel's live picture from the display lists that the program
+// pushes over a WebSocket, the way the display window draws it: scaled to
+// the page with its proportions kept, at the top-left corner, the
+// background colour everywhere else unless the page was asked for
+// transparency.
+(function () {
+    const RECONNECT_DELAY_MS = 1000;
+
+    const params = new URLSearchParams(window.location.search);
+    const token = params.get('token') || '';
+    const transparent = params.get('transparent') === '1';
+    const canvas = document.getElementById('picture');
+    const context = canvas.getContext('2d');
+
+    let images = new Map();  // image URL -> HTMLImageElement
+    let picture = null;      // the latest display list
+
+    function withToken(url) {
+        return token ? url + '?token=' + encodeURIComponent(token) : url;
+    }
+
+    function imageFor(url) {
+        let image = images.get(url);
+        if (!image) {
+            image = new Image();
+            image.onload = draw;
+            image.src = withToken(url);
+            images.set(url, image);
+        }
+        return image;
+    }
+
+    function fitCanvasToPage() {
+        const ratio = window.devicePixelRatio || 1;
+        const width = Math.round(canvas.clientWidth * ratio);
+        const height = Math.round(canvas.clientHeight * ratio);
+        if (canvas.width !== width) canvas.width = width;
+        if (canvas.height !== height) canvas.height = height;
+    }
+
+    // The window's rule: the picture's size times the smaller of the two
+    // ratios, each side's fraction dropped.
+    function pictureSize(list) {
+        const scale = Math.min(canvas.width / list.width, canvas.height / list.height);
+        return {width: Math.floor(list.width * scale), height: Math.floor(list.height * scale)};
+    }
+
+    function drawImageItem(item) {
+        if (!item.image) return;
+        const image = imageFor(item.image);
+        if (!image.complete || image.naturalWidth === 0) return;
+        const [x, y, w, h] = item.place;
+        const [cx, cy, cw, ch] = item.clip;
+        context.save();
+        context.beginPath();
+        context.rect(cx, cy, cw, ch);
+        context.clip();
+        context.drawImage(image, x, y, w, h);
+        context.restore();
+    }
+
+    function drawCounter(item) {
+        context.font = item.size + 'px "' + item.font.replace(/"/g, '') + '"';
+        context.fillStyle = item.color;
+        context.textBaseline = 'alphabetic';
+        context.fillText(item.text, item.place[0], item.place[1] + item.ascent);
+    }
+
+    function draw() {
+        fitCanvasToPage();
+        context.setTransform(1, 0, 0, 1, 0, 0);
+        context.clearRect(0, 0, canvas.width, canvas.height);
+        const list = picture;
+        if (!list || list.width <= 0 || list.height <= 0) return;
+        if (!transparent) {
+            context.fillStyle = list.color;
+            context.fillRect(0, 0, canvas.width, canvas.height);
+        }
+        const size = pictureSize(list);
+        context.save();
+        context.beginPath();
+        context.rect(0, 0, size.width, size.height);
+        context.clip();
+        context.setTransform(size.width / list.width, 0, 0, size.height / list.height, 0, 0);
+        for (const item of list.items) {
+            if (!item.visible) continue;
+            if (item.kind === 'counter') {
+                drawCounter(item);
+            } else {
+                drawImageItem(item);
+            }
+        }
+        context.restore();
+    }
+
+    function connect() {
+        const scheme = window.location.protocol === 'https:' ? 'wss://' : 'ws://';
+        let url = scheme + window.location.host + '/ws';
+        if (token) url += '?token=' + encodeURIComponent(token);
+        const socket = new WebSocket(url);
+        socket.onopen = function () {
+            // Ostrel may have restarted with another skin: its images are fetched anew.
+            images = new Map();
+        };
+        socket.onmessage = function (event) {
+            let message;
+            try {
+                message = JSON.parse(event.data);
+            } catch (error) {
+                return;
+            }
+            if (message.type !== 'frame') return;
+            picture = message;
+            draw();
+        };
+        socket.onclose = function () {
+            window.setTimeout(connect, RECONNECT_DELAY_MS);
+        };
+    }
+
+    window.addEventListener('resize', draw);
+    connect();
+})();
