@@ -15,6 +15,8 @@
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"
+#include "recording_commands.h"
+#include "render_command.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"
 
@@ -78,6 +80,15 @@ int main(int argc, char** argv) {
     const app::Locations locations = app::findLocations(DIR, app::Environment::current());
     common::setResourceDir(locations.resource_dir);
     if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
+    // Rendering needs neither a window nor a display either.
+    if (!command_line.render_path.empty()) {
+        const config::Config render_cfg(locations.config_file, config::programDefaults());
+        return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);
+    }
+    if (!command_line.replay_path.empty()) {
+        const config::Config replay_cfg(locations.config_file, config::programDefaults());
+        return app::runReplay(command_line, replay_cfg.loadAll(), locations.skin_roots);
+    }
 
     app::StdoutSilencer silencer;
     QApplication application(argc, argv);
@@ -106,7 +117,10 @@ int main(int argc, char** argv) {
     link::LinkState link;
     link.ser = std::move(handover.ser);
     link.device_name = handover.device_name;
-    return display::runDisplayPhase(link,
-                                    app::displaySettingsFrom(snapshot, handover.show_counters),
-                                    *handover.current_skin, *handover.current_background);
+    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE));
+    const int status = display::runDisplayPhase(
+        link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
+        *handover.current_background, app::recordingHooks(recording, command_line.record_path));
+    recording.stop();
+    return status;
 }
