@@ -1,9 +1,10 @@
 // Ostrel's entry: wires the start-up steps, the launcher phase and the
 // display phase together. Each phase's work lives in its own module.
-#include <QApplication>
 #include <SDL_ttf.h>
 
+#include <QApplication>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "checker/skin_checker.h"
@@ -14,6 +15,9 @@
 #include "display/display_window.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
+#include "serve/browser_source.h"
+#include "serve/frame_feed.h"
+#include "serving.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"
 
@@ -91,6 +95,9 @@ int main(int argc, char** argv) {
     options.program_dir = DIR;
     options.extra_ports = command_line.ports;
     options.go = command_line.go;
+    // The token of a named address is made now, so that the launcher can show it.
+    std::optional<app::ServePlan> serve_plan = app::planServing(command_line.serve, 0);
+    if (serve_plan) options.browser_source_url = app::pageUrl(*serve_plan);
     launcher_window.build(options);
     launcher_window.show();
     application.exec();
@@ -101,6 +108,20 @@ int main(int argc, char** argv) {
     link::LinkState link;
     link.ser = std::move(handover.ser);
     link.device_name = handover.device_name;
-    return display::runDisplayPhase(link, app::displaySettingsFrom(snapshot, handover.show_counters),
-                                    *handover.current_skin, *handover.current_background);
+    const skin::Skin& shown_skin = *handover.current_skin;
+    serve::BrowserSource browser_source;
+    std::optional<serve::FrameFeed> feed;
+    if (serve_plan && app::startServing(browser_source, *serve_plan, shown_skin)) {
+        feed.emplace(browser_source, serve::SkinFiles(shown_skin));
+    }
+    display::FramePresented presented;
+    if (feed) {
+        presented = [&feed](const skin::Skin& skin, const skin::Background& background,
+                            const display::DisplaySettings& settings) {
+            feed->framePresented(skin, background, settings);
+        };
+    }
+    return display::runDisplayPhase(
+        link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
+        *handover.current_background, presented);
 }

@@ -38,6 +38,7 @@ bool startServing(serve::BrowserSource& source, const ServePlan& plan, const ski
                           std::to_string(plan.where.port) + ": " + error);
         return false;
     }
+    common::printLine("Browser source: " + pageUrl(plan));
     return true;
 }
 

@@ -140,7 +140,7 @@ void runFrame(DisplayPhase& phase) {
 }
 
 int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,
-                    const skin::Background& background) {
+                    const skin::Background& background, const FramePresented& presented) {
     GraphicsLayer graphics;
     int status = 1;
     if (graphics.ok()) {
@@ -148,6 +148,7 @@ int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin
         if (openDisplayWindow(phase)) {
             while (!phase.closed) {
                 runFrame(phase);
+                if (presented) presented(skin, background, settings);
                 waitForNextFrame(phase.clock);
             }
             status = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "common/sdl_handles.h"
@@ -16,8 +17,12 @@ namespace ostrel::display {
 // frame loop at up to 60 frames a second until the window is closed, then
 // closes the port and the graphics layer. Returns the exit status: 0, or 1
 // when the graphics layer or the window could not be opened at all.
+// `presented`, when given, runs right after each presentation with the
+// skin state just drawn.
+using FramePresented =
+    std::function<void(const skin::Skin&, const skin::Background&, const DisplaySettings&)>;
 int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,
-                    const skin::Background& background);
+                    const skin::Background& background, const FramePresented& presented = {});
 
 // The graphics layer for the length of the display phase: video, images and
 // its own reference on text rendering (which the program started earlier

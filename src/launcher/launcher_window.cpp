@@ -75,6 +75,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     armPortTimer();
     placeDeviceRow();
     createGoButton();
+    if (!options.browser_source_url.empty()) createBrowserSourceLine(options.browser_source_url);
     handover_.skins = skin::discoverSkins(options.program_dir);
     createControllerRow();
     createLists();
@@ -120,6 +121,16 @@ void LauncherWindow::createGoButton() {
     setWidthInChars(go_button_, GO_WIDTH_CHARS);
     go_button_->setEnabled(false);
     grid_->addWidget(padded(go_button_, QMargins(0, 10, 0, 15)), 4, 0, 1, 2, Qt::AlignCenter);
+}
+
+// Selectable, so that the address and its token can be copied into the
+// streaming software.
+void LauncherWindow::createBrowserSourceLine(const std::string& url) {
+    auto* line = new QLabel("Browser source: " + QString::fromStdString(url));
+    line->setObjectName("browser_source_label");
+    line->setTextFormat(Qt::PlainText);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid_->addWidget(padded(line, QMargins(8, 0, 8, 10)), 5, 0, 1, 2, Qt::AlignCenter);
 }
 
 void LauncherWindow::createControllerRow() {

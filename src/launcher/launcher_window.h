@@ -25,6 +25,8 @@ struct LauncherOptions {
     std::string program_dir;               // holds the skins tree
     std::vector<std::string> extra_ports;  // device paths given with --port
     bool go = false;                       // press Go once the selection is restored
+    // The browser source's address with its token, shown under Go; empty: no line.
+    std::string browser_source_url;
 };
 
 // The selection window. Construction only creates the empty main window with
@@ -55,6 +57,7 @@ private:
     void armPortTimer();
     void placeDeviceRow();
     void createGoButton();
+    void createBrowserSourceLine(const std::string& url);
     void createControllerRow();
     void createLists();
     void createOptionsFrame();
