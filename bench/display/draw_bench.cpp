@@ -14,7 +14,6 @@
 #include "common/sdl_handles.h"
 #include "display/display_state.h"
 #include "display/draw.h"
-#include "link/link_state.h"
 #include "skin/skin.h"
 #include "support/temp_dir.h"
 
@@ -107,15 +106,16 @@ struct Rig {
         state.window_width = window_width;
         state.window_height = window_height;
     }
-    void draw() {
-        display::DrawContext context{state, link, settings, skin, skin.backgrounds.front()};
-        display::draw(context);
+    void draw(bool compose) {
+        display::DrawContext context{state, settings, skin, skin.backgrounds.front()};
+        display::WindowLayers layers;
+        layers.compose = compose;
+        display::draw(context, layers);
     }
 
     skin::Skin& skin;
     common::SurfacePtr window;
     display::DisplayState state;
-    link::LinkState link;
     display::DisplaySettings settings;
 };
 
@@ -124,8 +124,7 @@ void BM_PacketDraw(benchmark::State& run) {
     BenchSkin bench(static_cast<int>(run.range(0)), static_cast<int>(run.range(1)));
     Rig rig(bench, static_cast<int>(run.range(2)), static_cast<int>(run.range(3)));
     for (auto _ : run) {
-        rig.link.got_new_packet = true;
-        rig.draw();
+        rig.draw(true);
         benchmark::DoNotOptimize(rig.window->pixels);
     }
 }
@@ -137,17 +136,18 @@ BENCHMARK(BM_PacketDraw)
     ->Args({1920, 1080, 1280, 720})
     ->Unit(benchmark::kMicrosecond);
 
-void BM_IdleDraw(benchmark::State& run) {
+// A repaint without a new picture (after an exposure or a resize): the
+// scaled copy is kept, so this is one copy into the window.
+void BM_Repaint(benchmark::State& run) {
     BenchSkin bench(1920, 1080);
-    Rig rig(bench, 1920, 1080);
-    rig.link.got_new_packet = true;
-    rig.draw();
+    Rig rig(bench, 1280, 720);
+    rig.draw(true);
     for (auto _ : run) {
-        rig.draw();
+        rig.draw(false);
         benchmark::DoNotOptimize(rig.window->pixels);
     }
 }
-BENCHMARK(BM_IdleDraw)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMicrosecond);
 
 // Text rendering is started once, as the program does before loading skins.
 struct TextRendering {

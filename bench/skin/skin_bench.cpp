@@ -40,7 +40,8 @@ private:
 void BM_DiscoverSkins(benchmark::State& state) {
     const CopiedSkins program(static_cast<int>(state.range(0)));
     size_t loaded = 0;
-    for (auto _ : state) loaded = discoverSkins(program.path()).size();
+    const ostrel::common::Output output = ostrel::common::standardOutput();
+    for (auto _ : state) loaded = discoverSkins(program.path(), output).size();
     state.counters["skins"] = static_cast<double>(loaded);
 }
 BENCHMARK(BM_DiscoverSkins)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);

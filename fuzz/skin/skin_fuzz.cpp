@@ -1,50 +1,17 @@
 // Any bytes as a downloaded skin.xml beside two real images: loading must
 // neither crash nor stop, and what it keeps must be drawable. The rest of
 // the input is then fed to the skin as packets of every console's length.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "common/sdl_handles.h"
 #include "skin/skin.h"
+#include "support/skin_tree.h"
 
 namespace {
 
 using namespace ostrel;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-void writeImage(const std::string& path, int width, int height) {
-    common::SurfacePtr image(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, 10, 200, 30, 180));
-    IMG_SavePNG(image.get(), path.c_str());
-}
-
-// One skins tree for the whole run; each input rewrites its skin.xml.
-struct Tree {
-    Tree() {
-        char pattern[] = "/tmp/ostrel-skin-fuzz-XXXXXX";
-        program_dir = mkdtemp(pattern);
-        skin_dir = program_dir + "/skins/fuzz";
-        std::filesystem::create_directories(skin_dir);
-        writeImage(skin_dir + "/a.png", 8, 6);
-        writeImage(skin_dir + "/b.png", 40, 30);
-        TTF_Init();
-    }
-    std::string program_dir;
-    std::string skin_dir;
-};
+using fuzz::require;
 
 void checkLoaded(const skin::Skin& loaded) {
     for (const auto& background : loaded.backgrounds) require(background.img != nullptr);
@@ -57,11 +24,9 @@ void checkLoaded(const skin::Skin& loaded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static Tree tree;
+    static const fuzz::SkinTree tree;
     FuzzedDataProvider input(data, size);
-    const std::string document = input.ConsumeRandomLengthString(4096);
-    const std::string path = tree.skin_dir + "/skin.xml";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << document;
+    const std::string path = tree.writeDocument(input.ConsumeRandomLengthString(4096));
 
     skin::Skin loaded(path, tree.program_dir);
     if (!loaded.success) return 0;

@@ -12,11 +12,11 @@
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
-#include "display/display_window.h"
+#include "config/setting_table.h"
+#include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
-#include "serve/browser_source.h"
-#include "serve/frame_feed.h"
+#include "locations.h"
 #include "serving.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"
@@ -49,13 +49,14 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
-// The skin checker needs neither a window nor a display.
-int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& program_dir) {
+// The skin checker needs neither a window nor a display. By default it checks
+// the bundled skins.
+int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& skin_root) {
     TextRendering text_rendering;
     text_rendering.start();
-    const std::string path = command_line.check_skins_path.empty() ? program_dir + "/skins"
+    const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, program_dir);
+    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput());
 }
 
 }  // namespace
@@ -77,13 +78,16 @@ int main(int argc, char** argv) {
     common::setDebugEnabled(command_line.debug);
 
     const std::string DIR = common::programDir();
-    if (command_line.check_skins) return checkSkins(command_line, DIR);
+    const app::Locations locations = app::findLocations(DIR, app::Environment::current());
+    common::setResourceDir(locations.resource_dir);
+    if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
 
     app::StdoutSilencer silencer;
     QApplication application(argc, argv);
     silencer.restore();
 
-    const std::string CONFIG_FILE = DIR + "/config.txt";
+    const std::string CONFIG_FILE = locations.config_file;
+    if (locations.installed) app::prepareConfigFolder(CONFIG_FILE);
     config::Config cfg(CONFIG_FILE, config::programDefaults());
 
     TextRendering text_rendering;  // declared first: it must outlive the skins' fonts
@@ -92,7 +96,7 @@ int main(int argc, char** argv) {
     text_rendering.start();
 
     launcher::LauncherOptions options;
-    options.program_dir = DIR;
+    options.skin_roots = locations.skin_roots;
     options.extra_ports = command_line.ports;
     options.go = command_line.go;
     // The token of a named address is made now, so that the launcher can show it.
@@ -108,20 +112,13 @@ int main(int argc, char** argv) {
     link::LinkState link;
     link.ser = std::move(handover.ser);
     link.device_name = handover.device_name;
-    const skin::Skin& shown_skin = *handover.current_skin;
-    serve::BrowserSource browser_source;
-    std::optional<serve::FrameFeed> feed;
-    if (serve_plan && app::startServing(browser_source, *serve_plan, shown_skin)) {
-        feed.emplace(browser_source, serve::SkinFiles(shown_skin));
+    if (!serve_plan) {
+        serve_plan = app::planServing("", config::clampedSetting(snapshot, "browser_source_port"));
     }
-    display::FramePresented presented;
-    if (feed) {
-        presented = [&feed](const skin::Skin& skin, const skin::Background& background,
-                            const display::DisplaySettings& settings) {
-            feed->framePresented(skin, background, settings);
-        };
-    }
+    app::ServingSession serving(serve_plan, *handover.current_skin);
+    display::FrameLoopHooks hooks;
+    hooks.frame_observer = serving.frameObserver();
     return display::runDisplayPhase(
         link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
-        *handover.current_background, presented);
+        *handover.current_background, std::move(hooks));
 }

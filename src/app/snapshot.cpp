@@ -1,34 +1,33 @@
 #include "snapshot.h"
 
-#include <cstdint>
+#include "config/setting_table.h"
 
 namespace ostrel::app {
 
 namespace {
 
-// Settings hold 64-bit integers; the display works in int. Values beyond int
-// are clamped rather than wrapped, so a hand-edited huge deadzone still means
-// "very large" and not some negative number.
-int clampedInt(const config::Settings& snapshot, const char* key, int fallback) {
-    const long long value = snapshot.integer(key, fallback);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(value);
+// Any integer but 0 is on, as it always was for a hand-edited file.
+bool switchedOn(const config::Settings& snapshot, const char* key) {
+    return snapshot.integer(key, config::findSetting(key)->default_value) != 0;
 }
 
 }  // namespace
 
+// Every number is clamped to its setting's range: a hand-edited file may hold
+// any integer, and the display computes with these in int (a font size of
+// INT_MIN would overflow the overlay's line spacing, 999 would fill it).
 display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, int show_counters) {
     display::DisplaySettings settings;
-    settings.n64_dz_en = snapshot.integer("n64_dz_en") != 0;
-    settings.n64_dz = clampedInt(snapshot, "n64_dz", 8);
-    settings.gc_dz_en = snapshot.integer("gc_dz_en") != 0;
-    settings.gc_dz = clampedInt(snapshot, "gc_dz", 10);
-    settings.gc_c_dz_en = snapshot.integer("gc_c_dz_en") != 0;
-    settings.gc_c_dz = clampedInt(snapshot, "gc_c_dz", 10);
-    settings.show_menu = snapshot.integer("show_menu", 1) != 0;
-    settings.menu_font_size = clampedInt(snapshot, "menu_font_size", 16);
+    settings.n64_dz_en = switchedOn(snapshot, "n64_dz_en");
+    settings.n64_dz = config::clampedSetting(snapshot, "n64_dz");
+    settings.gc_dz_en = switchedOn(snapshot, "gc_dz_en");
+    settings.gc_dz = config::clampedSetting(snapshot, "gc_dz");
+    settings.gc_c_dz_en = switchedOn(snapshot, "gc_c_dz_en");
+    settings.gc_c_dz = config::clampedSetting(snapshot, "gc_c_dz");
+    settings.show_menu = switchedOn(snapshot, "show_menu");
+    settings.menu_font_size = config::clampedSetting(snapshot, "menu_font_size");
     settings.show_counters = show_counters != 0;
+    settings.display_delay_ms = config::clampedSetting(snapshot, "display_delay_ms");
     return settings;
 }
 

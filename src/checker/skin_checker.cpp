@@ -1,13 +1,16 @@
 #include "skin_checker.h"
 
-#include <pugixml.hpp>
+#include <SDL_ttf.h>
 
-#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include "control_names.h"
-#include "document.h"
-#include "skin/grammar.h"
+#include "skin/skin.h"
+#include "well_formed.h"
 
 namespace ostrel::checker {
 
@@ -20,12 +23,10 @@ class Report final {
 public:
     explicit Report(std::string file) : file_(std::move(file)) {}
 
-    void add(const DocumentElement& element, std::string message) {
-        findings_.push_back({file_, element.line, element.description(), std::move(message)});
+    void add(int line, std::string element, std::string message) {
+        findings_.push_back({file_, line, std::move(element), std::move(message)});
     }
-    void addForDocument(std::string message) {
-        findings_.push_back({file_, 0, "", std::move(message)});
-    }
+    void addForDocument(std::string message) { add(0, "", std::move(message)); }
     std::vector<Finding> take() { return std::move(findings_); }
 
 private:
@@ -33,13 +34,16 @@ private:
     std::vector<Finding> findings_;
 };
 
+std::string label(const std::string& tag, const std::string& name) {
+    return skin::elementLabel(tag, &name, nullptr);
+}
+
 // A rectangle in background pixels; sticks include their whole travel.
 struct Extent {
     long long left, top, right, bottom;
 };
 
-template <class Element>
-Extent extentOf(const Element& element) {
+Extent extentOf(const skin::ImageElement& element) {
     return {element.x, element.y, static_cast<long long>(element.x) + element.width,
             static_cast<long long>(element.y) + element.height};
 }
@@ -56,172 +60,215 @@ bool fitsIn(const Extent& extent, const skin::Background& background) {
            extent.bottom <= background.height;
 }
 
-std::set<std::string> backgroundNames(const Skin& loaded) {
-    std::set<std::string> names;
-    for (const auto& background : loaded.backgrounds) names.insert(background.name);
-    return names;
+std::string sizeOf(const skin::Background& background) {
+    return std::to_string(background.width) + "x" + std::to_string(background.height);
 }
 
-template <class Element>
-void checkPlacement(const Skin& loaded, const Element& element, const DocumentElement& source,
-                    Report& report) {
-    const std::set<std::string> known = backgroundNames(loaded);
+// What every element is checked against, worked out once per skin so that
+// checking stays linear in the number of elements.
+struct SkinFacts {
+    const Skin& loaded;
+    std::set<std::string> background_names;
+    std::set<int> lines_with_ignored_values;
+};
+
+void checkBackgroundNames(const SkinFacts& facts, const skin::ImageElement& element,
+                          const std::string& where, Report& report) {
     auto checkNames = [&](const skin::NameList& names, const char* attribute) {
         for (const auto& name : names) {
-            if (!known.count(name)) {
-                report.add(source, std::string(attribute) + " names \"" + name +
-                                       "\", which is no background of this skin");
-            }
+            if (facts.background_names.count(name)) continue;
+            report.add(element.line, where,
+                       std::string(attribute) + " names \"" + name +
+                           "\", which is no background of this skin");
         }
     };
     if (element.targets) checkNames(*element.targets, "target");
     checkNames(element.ignores, "ignore");
-
-    std::set<std::string> reported;  // backgrounds of one name are treated alike
-    for (const auto& background : loaded.backgrounds) {
-        if (!element.enabled(background.name) || reported.count(background.name)) continue;
-        if (!fitsIn(extentOf(element), background)) {
-            reported.insert(background.name);
-            report.add(source, "reaches outside the background \"" + background.name + "\" (" +
-                                   std::to_string(background.width) + "x" +
-                                   std::to_string(background.height) + ")");
-        }
-    }
 }
 
-void checkControlName(const Skin& loaded, const DocumentElement& source, Report& report) {
-    const std::string& type = loaded.type;
-    auto never = [&](const std::string& name) {
-        report.add(source, "\"" + name + "\" is never sent by a " + type +
-                               " controller, so this element never moves");
-    };
-    if (source.tag == "button" && !isButtonName(type, source.attribute("name"))) {
-        never(source.attribute("name"));
-    } else if (source.tag == "rangebutton" || source.tag == "analog") {
-        const std::string& name = source.attribute("name");
-        const bool fed = isTriggerName(type, name) ||
-                         (source.tag == "rangebutton" && isAxisName(type, name));
-        if (!fed) never(name);
-    } else if (source.tag == "stick") {
-        for (const char* axis : {"xname", "yname"}) {
-            if (!isAxisName(type, source.attribute(axis))) never(source.attribute(axis));
-        }
-    }
-}
-
-void checkCounter(const Skin& loaded, const skin::Counter& counter, const DocumentElement& source,
-                  Report& report) {
-    const bool has_threshold = counter.threshold.has_value();
-    if (isStickCounterName(loaded.type, counter.name) && !has_threshold) {
-        report.add(source, "a stick counter needs a threshold, e.g. threshold=\"50%\"");
-    } else if (!counterCanCount(loaded.type, counter.name, has_threshold)) {
-        report.add(source, "\"" + counter.name + "\" is no control a " + loaded.type +
-                               " counter can count, so it stays at 0");
-    }
+// Backgrounds of one name are treated alike: one finding per name.
+template <class Element>
+void checkPlacement(const SkinFacts& facts, const Element& element, const std::string& where,
+                    Report& report) {
+    checkBackgroundNames(facts, element, where, report);
     std::set<std::string> reported;
-    for (const auto& background : loaded.backgrounds) {
+    for (const auto& background : facts.loaded.backgrounds) {
+        if (!element.enabled(background.name) || reported.count(background.name)) continue;
+        if (fitsIn(extentOf(element), background)) continue;
+        reported.insert(background.name);
+        report.add(element.line, where,
+                   "reaches outside the background \"" + background.name + "\" (" +
+                       sizeOf(background) + ")");
+    }
+}
+
+void reportNeverSent(const SkinFacts& facts, int line, const std::string& where,
+                     const std::string& control, Report& report) {
+    report.add(line, where,
+               "\"" + control + "\" is never sent by a " +
+                   std::string(common::consoleInfo(facts.loaded.console).name) +
+                   " controller, so this element never moves");
+}
+
+void checkButtons(const SkinFacts& facts, Report& report) {
+    for (const skin::Button& button : facts.loaded.buttons) {
+        const std::string where = label("button", button.name);
+        if (!common::isButtonName(facts.loaded.console, button.name)) {
+            reportNeverSent(facts, button.line, where, button.name, report);
+        }
+        checkPlacement(facts, button, where, report);
+    }
+}
+
+void checkRangebuttons(const SkinFacts& facts, Report& report) {
+    for (const skin::Rangebutton& rangebutton : facts.loaded.rangebuttons) {
+        const std::string where = label("rangebutton", rangebutton.name);
+        // A bound that was written but not understood is reported as such.
+        if (!rangebutton._from && !rangebutton.to &&
+            !facts.lines_with_ignored_values.count(rangebutton.line)) {
+            report.add(rangebutton.line, where, "has neither from nor to, so it is never shown");
+        }
+        if (!feedsRangebutton(facts.loaded.console, rangebutton.name)) {
+            reportNeverSent(facts, rangebutton.line, where, rangebutton.name, report);
+        }
+        checkPlacement(facts, rangebutton, where, report);
+    }
+}
+
+void checkSticks(const SkinFacts& facts, Report& report) {
+    for (const skin::Stick& stick : facts.loaded.sticks) {
+        const std::string where = label("stick", stick.xname + "/" + stick.yname);
+        for (const std::string* axis : {&stick.xname, &stick.yname}) {
+            if (!common::isAxisName(facts.loaded.console, *axis)) {
+                reportNeverSent(facts, stick.line, where, *axis, report);
+            }
+        }
+        checkPlacement(facts, stick, where, report);
+    }
+}
+
+void checkAnalogs(const SkinFacts& facts, Report& report) {
+    for (const skin::Analog& analog : facts.loaded.analogs) {
+        const std::string where = label("analog", analog.name);
+        if (!feedsAnalog(facts.loaded.console, analog.name)) {
+            reportNeverSent(facts, analog.line, where, analog.name, report);
+        }
+        checkPlacement(facts, analog, where, report);
+    }
+}
+
+void checkDetails(const SkinFacts& facts, Report& report) {
+    for (const skin::Detail& detail : facts.loaded.details) {
+        checkPlacement(facts, detail, label("detail", detail.name), report);
+    }
+}
+
+// The text a counter shows once it has counted into the thousands.
+std::string widestCounterText(const skin::Counter& counter) {
+    return counter.prefix + "9999" + counter.suffix;
+}
+
+// The counter's text box in background pixels; its corner alone when it
+// draws no text.
+Extent counterExtent(const skin::Counter& counter) {
+    int width = 0;
+    int height = 0;
+    if (counter.render_font) {
+        TTF_SizeUTF8(counter.render_font.get(), widestCounterText(counter).c_str(), &width,
+                     &height);
+    }
+    return {counter.x, counter.y, static_cast<long long>(counter.x) + width,
+            static_cast<long long>(counter.y) + height};
+}
+
+void checkCounterPlacement(const SkinFacts& facts, const skin::Counter& counter,
+                           const std::string& where, Report& report) {
+    const Extent extent = counterExtent(counter);
+    std::set<std::string> reported;
+    for (const auto& background : facts.loaded.backgrounds) {
         if (reported.count(background.name)) continue;
         if (counter.x >= background.width || counter.y >= background.height) {
             reported.insert(background.name);
-            report.add(source, "starts outside the background \"" + background.name + "\"");
+            report.add(counter.line, where,
+                       "starts outside the background \"" + background.name + "\"");
+        } else if (!fitsIn(extent, background)) {
+            reported.insert(background.name);
+            report.add(counter.line, where,
+                       "its text (\"" + widestCounterText(counter) +
+                           "\") runs off the background \"" + background.name + "\" (" +
+                           sizeOf(background) + ")");
         }
     }
 }
 
-// Walks the document's elements of one kind beside the loaded ones; the
-// loader keeps document order, so an element that does not match the next
-// loaded one was left out.
-template <class Element, class Matches, class Check>
-void checkKind(const std::vector<DocumentElement>& sources, const std::string& tag,
-               const std::vector<Element>& loaded, Matches matches, Check check, Report& report) {
-    std::size_t next = 0;
-    for (const auto& source : sources) {
-        if (source.tag != tag) continue;
-        if (next < loaded.size() && matches(loaded[next], source)) {
-            check(loaded[next], source);
-            ++next;
-            continue;
+void checkCounters(const SkinFacts& facts, Report& report) {
+    const common::Console console = facts.loaded.console;
+    for (const skin::Counter& counter : facts.loaded.counters) {
+        const std::string where = label("counter", counter.name);
+        const bool has_threshold = counter.threshold.has_value();
+        if (isStickCounterName(console, counter.name) && !has_threshold) {
+            report.add(counter.line, where,
+                       "a stick counter needs a threshold, e.g. threshold=\"50%\"");
+        } else if (!counterCanCount(console, counter.name, has_threshold)) {
+            report.add(counter.line, where,
+                       "\"" + counter.name + "\" is no control a " +
+                           std::string(common::consoleInfo(console).name) +
+                           " counter can count, so it stays at 0");
         }
-        const std::string reason = missingRequirement(source);
-        report.add(source, "left out: " + (reason.empty() ? "its image is missing or cannot be loaded" : reason));
+        checkCounterPlacement(facts, counter, where, report);
     }
 }
 
-template <class Element>
-bool sameName(const Element& element, const DocumentElement& source) {
-    if constexpr (requires { element.xname; }) {
-        return element.xname == source.attribute("xname") &&
-               element.yname == source.attribute("yname");
-    } else {
-        return element.name == source.attribute("name");
-    }
-}
-
-template <class Element>
-bool sameImageElement(const Element& element, const DocumentElement& source, const Skin& loaded) {
-    return sameName(element, source) &&
-           element.image == skin::imagePath(source.attribute("image"), loaded.dir) &&
-           element.x == skin::toint(source.attribute("x")) &&
-           element.y == skin::toint(source.attribute("y"));
-}
-
-void checkElements(const Skin& loaded, const std::vector<DocumentElement>& sources,
-                   Report& report) {
-    auto sameImage = [&](const auto& element, const DocumentElement& source) {
-        return sameImageElement(element, source, loaded);
-    };
-    auto imageElementChecks = [&](const auto& element, const DocumentElement& source) {
-        checkControlName(loaded, source, report);
-        checkPlacement(loaded, element, source, report);
-    };
-
-    checkKind(
-        sources, "background", loaded.backgrounds,
-        [](const skin::Background& background, const DocumentElement& source) {
-            return background.name == source.attribute("name");
-        },
-        [](const skin::Background&, const DocumentElement&) {}, report);
-    checkKind(sources, "detail", loaded.details, sameImage,
-              [&](const skin::Detail& detail, const DocumentElement& source) {
-                  checkPlacement(loaded, detail, source, report);
-              },
-              report);
-    checkKind(sources, "button", loaded.buttons, sameImage, imageElementChecks, report);
-    checkKind(sources, "rangebutton", loaded.rangebuttons, sameImage,
-              [&](const skin::Rangebutton& rangebutton, const DocumentElement& source) {
-                  imageElementChecks(rangebutton, source);
-                  if (!rangebutton._from && !rangebutton.to) {
-                      report.add(source, "has neither from nor to, so it is never shown");
-                  }
-              },
-              report);
-    checkKind(sources, "stick", loaded.sticks, sameImage, imageElementChecks, report);
-    checkKind(sources, "analog", loaded.analogs, sameImage, imageElementChecks, report);
-    checkKind(
-        sources, "counter", loaded.counters,
-        [](const skin::Counter& counter, const DocumentElement& source) {
-            return counter.name == source.attribute("name") &&
-                   counter.x == skin::toint(source.attribute("x")) &&
-                   counter.y == skin::toint(source.attribute("y"));
-        },
-        [&](const skin::Counter& counter, const DocumentElement& source) {
-            checkCounter(loaded, counter, source, report);
-        },
-        report);
-}
-
-void checkBackgroundNames(const Skin& loaded, const std::vector<DocumentElement>& sources,
-                          Report& report) {
-    if (loaded.backgrounds.empty()) {
+void checkBackgrounds(const SkinFacts& facts, Report& report) {
+    if (facts.loaded.backgrounds.empty()) {
         report.addForDocument("no usable background, so the skin cannot be chosen");
     }
     std::set<std::string> seen;
-    for (const auto& source : sources) {
-        if (source.tag != "background" || !source.has("name")) continue;
-        if (!seen.insert(source.attribute("name")).second) {
-            report.add(source, "another background has the same name");
-        }
+    for (const skin::Background& background : facts.loaded.backgrounds) {
+        if (seen.insert(background.name).second) continue;
+        report.add(background.line, label("background", background.name),
+                   "another background has the same name");
     }
+}
+
+std::string findingMessage(const skin::Diagnostic& diagnostic) {
+    if (diagnostic.kind == skin::Diagnostic::Kind::left_out && !diagnostic.element.empty()) {
+        return "left out: " + diagnostic.message;
+    }
+    return diagnostic.message;
+}
+
+// The loader's own word on the document: warnings, elements left out and
+// values ignored.
+void addDiagnostics(const std::vector<skin::Diagnostic>& diagnostics, SkinFacts& facts,
+                    Report& report) {
+    for (const skin::Diagnostic& diagnostic : diagnostics) {
+        if (diagnostic.kind == skin::Diagnostic::Kind::ignored) {
+            facts.lines_with_ignored_values.insert(diagnostic.line);
+        }
+        report.add(diagnostic.line, diagnostic.element, findingMessage(diagnostic));
+    }
+}
+
+// Only a regular file is read: a FIFO named skin.xml would block.
+std::optional<std::string> readText(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+    return content;
+}
+
+void checkWellFormed(const std::string& path, Report& report) {
+    const std::optional<std::string> content = readText(path);
+    if (!content) return;  // the loader reports it
+    const auto error = firstXmlError(*content);
+    if (!error) return;
+    std::string where = "at line " + std::to_string(error->line);
+    if (error->column > 0) where += ", column " + std::to_string(error->column);
+    report.addForDocument("not well-formed XML " + where + ": " + error->message);
 }
 
 }  // namespace
@@ -234,19 +281,29 @@ std::string Finding::text() const {
     return out.append(message);
 }
 
-std::vector<Finding> checkSkinDocument(const std::string& path, const skin::Skin* loaded) {
+std::vector<Finding> checkSkinFile(const std::string& path, const std::string& program_dir,
+                                   skin::FontCache& fonts) {
     Report report(path);
-    const ParsedDocument document = readDocument(path);
-    if (!document.error.empty()) {
-        report.addForDocument(document.error);
-        return report.take();
+    std::vector<skin::Diagnostic> diagnostics;
+    const Skin loaded(path, program_dir, fonts, [&](const skin::Diagnostic& diagnostic) {
+        diagnostics.push_back(diagnostic);
+    });
+    // The loader is lenient on purpose; a conforming parser reads the
+    // document a second time to tell the author what breaks the XML rules.
+    checkWellFormed(path, report);
+    SkinFacts facts{loaded, {}, {}};
+    addDiagnostics(diagnostics, facts, report);
+    if (!loaded.success) return report.take();
+    for (const skin::Background& background : loaded.backgrounds) {
+        facts.background_names.insert(background.name);
     }
-    if (!loaded || !loaded->success) {
-        report.addForDocument(rootProblem(document));
-        return report.take();
-    }
-    checkBackgroundNames(*loaded, document.elements, report);
-    checkElements(*loaded, document.elements, report);
+    checkBackgrounds(facts, report);
+    checkDetails(facts, report);
+    checkButtons(facts, report);
+    checkRangebuttons(facts, report);
+    checkSticks(facts, report);
+    checkAnalogs(facts, report);
+    checkCounters(facts, report);
     return report.take();
 }
 

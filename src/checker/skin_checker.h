@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "skin/skin.h"
+#include "common/console.h"
+#include "skin/font_lookup.h"
 
 // Tells skin authors what the loader accepts silently but would surprise
 // them: elements that never move, names that match nothing, elements off
-// their backgrounds, and elements the loader left out.
+// their backgrounds, elements the loader left out, values it ignored, and
+// documents that are not well-formed XML.
 namespace ostrel::checker {
 
 struct Finding {
@@ -19,13 +21,20 @@ struct Finding {
     std::string text() const;  // "<file>:<line>: <element>: <message>"
 };
 
-// Checks the document at `path`, given what the loader made of it (`loaded`,
-// null when the document could not be loaded as a skin at all).
-std::vector<Finding> checkSkinDocument(const std::string& path, const skin::Skin* loaded);
+// Loads the skin.xml at `path` as start-up does and checks it. Counter fonts
+// are found through `fonts`.
+std::vector<Finding> checkSkinFile(const std::string& path, const std::string& program_dir,
+                                   skin::FontCache& fonts);
 
-// Loads every skin.xml below `skins_dir` as start-up does, printing the
-// loader's warnings and every finding, then a summary line. Returns the exit
-// status: 0 when every skin is clean, 1 otherwise.
-int runSkinCheck(const std::string& skins_dir, const std::string& program_dir);
+// Files below `skins_dir` that look meant as a skin.xml but are not loaded
+// (Skin.xml, skin.xml.txt...), in folders that hold no skin.xml.
+std::vector<Finding> findNearMisses(const std::string& skins_dir);
+
+// Checks `target`: one skin.xml, or every skin.xml below a folder. Prints
+// every finding sorted by path and line, then a summary line, on `output`.
+// Returns the exit status: 0 when at least one skin was checked and nothing
+// was found, 1 otherwise.
+int runSkinCheck(const std::string& target, const std::string& program_dir,
+                 const common::Output& output);
 
 }  // namespace ostrel::checker

@@ -6,16 +6,14 @@ namespace ostrel::common {
 
 namespace {
 bool debug_enabled = false;
-LineObserver line_observer;
+}
+
+Output standardOutput() {
+    return Output(printLine, debug_enabled);
 }
 
 void printLine(std::string_view msg) {
     std::cout << msg << '\n' << std::flush;
-    if (line_observer) line_observer(msg);
-}
-
-void setLineObserver(LineObserver observer) {
-    line_observer = std::move(observer);
 }
 
 void setDebugEnabled(bool enabled) {

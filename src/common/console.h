@@ -3,18 +3,36 @@
 #include <functional>
 #include <string_view>
 
-// The program's own console lines (warnings, errors, debug lines) all go to
-// standard output, one per line, flushed at once so that a reader on a pipe
-// sees each line as it happens.
+// The program's own console lines (warnings, errors, debug lines). A module
+// that prints takes an Output from its caller, so a test can read what it
+// printed; the program's Output writes to standard output, one line at a
+// time, flushed at once so that a reader on a pipe sees each line as it
+// happens.
 namespace ostrel::common {
+
+class Output final {
+public:
+    using Writer = std::function<void(std::string_view line)>;
+
+    Output(Writer writer, bool debug) : writer_(std::move(writer)), debug_(debug) {}
+
+    void print(std::string_view line) const { writer_(line); }
+    // Prints `line` only when debug lines are on.
+    void debug(std::string_view line) const {
+        if (debug_) print(line);
+    }
+    bool debugEnabled() const { return debug_; }
+
+private:
+    Writer writer_;
+    bool debug_;
+};
+
+// Standard output, with debug lines as the command line switched them.
+Output standardOutput();
 
 // Writes `msg` and a line end to standard output.
 void printLine(std::string_view msg);
-
-// Sees every line printLine writes, after it is written; the skin checker
-// uses it to count the loader's warnings. An empty function removes it.
-using LineObserver = std::function<void(std::string_view)>;
-void setLineObserver(LineObserver observer);
 
 // The debug switch is fixed once the command line has been read.
 void setDebugEnabled(bool enabled);

@@ -1,21 +1,14 @@
 #include "config.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <optional>
 
+#include "atomic_file.h"
 #include "text_file.h"
 
 namespace ostrel::config {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,49 +44,34 @@ std::string serialise(const Settings& settings) {
     return content;
 }
 
-std::string systemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+// A line break in a value would end its line and start another: a skin
+// named "Nice\nshow_menu=0" would set show_menu. The format has no escape
+// (older files hold backslashes in paths), so such a value is refused; so is
+// a NUL byte, which would make the whole file unreadable.
+constexpr std::string_view LINE_BREAKERS("\r\n\0", 3);
+
+std::optional<std::string> keyThatBreaksLines(const Settings& values) {
+    for (const auto& [key, value] : values.entries()) {
+        if (valueText(value).find_first_of(LINE_BREAKERS) != std::string::npos ||
+            key.find_first_of(LINE_BREAKERS) != std::string::npos ||
+            key.find('=') != std::string::npos) {
+            return key;
+        }
+    }
+    return std::nullopt;
 }
 
-// Writes `content` to a fresh temporary file beside `path` and renames it
-// over `path`. rename() within one directory is atomic, so readers see either
-// the old file or the new one, never a truncated mix.
-void replaceFile(const std::string& path, const std::string& content) {
-    const fs::path target(path);
-    std::string tmp_name(".");
-    tmp_name.append(target.filename().string()).append(".XXXXXX");
-    std::string tmp_template = (target.parent_path() / tmp_name).string();
-    const int fd = mkstemp(tmp_template.data());
-    if (fd < 0) throw SaveError(systemError("Cannot write", path));
-    const std::string tmp_path = tmp_template;
-
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string message = systemError("Cannot write", path);
-            ::close(fd);
-            ::unlink(tmp_path.c_str());
-            throw SaveError(message);
-        }
-        written += static_cast<std::size_t>(n);
+// Moves a settings file that cannot be read out of the way of the save that
+// would replace it, so that what it held is not lost.
+SaveResult keepUnreadableFile(const std::string& filename, const FileRead& read) {
+    const std::string target = finalLinkTarget(filename);
+    const std::string kept = target + ".bad";
+    if (::rename(target.c_str(), kept.c_str()) != 0) {
+        return {
+            "Cannot keep the unreadable " + filename + " as " + kept + ": " + std::strerror(errno),
+            {}};
     }
-    // The settings file is ordinary user data: readable by all, like a file
-    // the program would have created with open() and the default umask.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string message = systemError("Cannot write", path);
-        ::unlink(tmp_path.c_str());
-        throw SaveError(message);
-    }
-    if (::rename(tmp_path.c_str(), path.c_str()) != 0) {
-        const std::string message = systemError("Cannot replace", path);
-        ::unlink(tmp_path.c_str());
-        throw SaveError(message);
-    }
+    return {{}, {filename + " could not be read (" + read.error + "); kept it as " + kept}};
 }
 
 }  // namespace
@@ -105,27 +83,34 @@ Config::Config(std::string filename, Settings defaults)
     }
 }
 
-Value Config::convType(const std::string& key, const std::string& text) const {
+std::optional<Value> Config::convType(const std::string& key, const std::string& text) const {
     auto type = types_.find(key);
     if (type == types_.end() || type->second == Kind::Text) return text;
     if (auto number = parseInteger(text)) return *number;
-    throw ConversionError("not an integer for " + key + ": " + text);
+    return std::nullopt;
 }
 
-Settings Config::loadAll() const {
-    Settings settings = defaults_;
-    const std::optional<std::string> content = readTextFile(filename_);
-    if (!content) return settings;
-    for (const std::string& raw_line : splitLines(*content)) {
+Settings Config::textsOf(const FileRead& read) const {
+    Settings texts;
+    for (const auto& [key, value] : defaults_.entries()) texts.set(key, valueText(value));
+    if (read.status != FileRead::Status::Read) return texts;
+    for (const std::string& raw_line : splitLines(read.text)) {
         const std::string line = stripWhitespace(raw_line);
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string key = line.substr(0, equals);
-        try {
-            settings.set(key, convType(key, line.substr(equals + 1)));
-        } catch (const ConversionError&) {
-            // A value that does not convert leaves the key as it was.
-        }
+        const std::string text = line.substr(equals + 1);
+        // A value that does not convert leaves the key as it was.
+        if (convType(key, text)) texts.set(key, text);
+    }
+    return texts;
+}
+
+Settings Config::loadAll() const {
+    Settings settings;
+    const Settings texts = textsOf(readSettingsFile(filename_));
+    for (const auto& [key, text] : texts.entries()) {
+        settings.set(key, *convType(key, std::get<std::string>(text)));
     }
     return settings;
 }
@@ -136,30 +121,26 @@ Value Config::load(const std::string& key) const {
     return std::string();
 }
 
-void Config::saveAll(const Settings& values) const {
-    Settings settings = loadAll();
+SaveResult Config::saveAll(const Settings& values) const {
+    if (const auto key = keyThatBreaksLines(values)) {
+        return {"Cannot save " + *key + " in " + filename_ + ": its value holds a line break", {}};
+    }
+    const FileRead read = readSettingsFile(filename_);
+    SaveResult result;
+    if (read.status == FileRead::Status::Unreadable) {
+        result = keepUnreadableFile(filename_, read);
+        if (!result.ok()) return result;
+    }
+    Settings settings = textsOf(read);
     for (const auto& [key, value] : values.entries()) settings.set(key, value);
-    replaceFile(filename_, serialise(settings));
+    result.error = replaceFileContent(filename_, serialise(settings));
+    return result;
 }
 
-void Config::save(const std::string& key, const Value& value) const {
+SaveResult Config::save(const std::string& key, const Value& value) const {
     Settings single;
     single.set(key, value);
-    saveAll(single);
-}
-
-Settings programDefaults() {
-    Settings defaults;
-    defaults.set("n64_dz_en", 0LL);
-    defaults.set("n64_dz", 8LL);
-    defaults.set("gc_dz_en", 0LL);
-    defaults.set("gc_dz", 10LL);
-    defaults.set("gc_c_dz_en", 0LL);
-    defaults.set("gc_c_dz", 10LL);
-    defaults.set("show_menu", 1LL);
-    defaults.set("menu_font_size", 16LL);
-    defaults.set("show_counters", 1LL);
-    return defaults;
+    return saveAll(single);
 }
 
 }  // namespace ostrel::config

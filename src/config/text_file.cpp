@@ -1,68 +1,53 @@
 #include "text_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace ostrel::config {
 
 namespace {
 
-// True when `text` is well-formed UTF-8 (no overlongs, no surrogates).
-bool isValidUtf8(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned int code = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, code = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr unsigned int smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool isWhitespace(unsigned char c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
 }
 
+FileRead unreadable(const std::string& error) {
+    return {FileRead::Status::Unreadable, {}, error};
+}
+
 }  // namespace
 
-std::optional<std::string> readTextFile(const std::string& path) {
-    // Only a regular file is read: a directory makes the stream throw, and a
-    // FIFO or device could block start-up for ever.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    try {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return std::nullopt;
-        std::string content((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-        if (file.bad() || !isValidUtf8(content)) return std::nullopt;
-        return content;
-    } catch (const std::ios_base::failure&) {
-        return std::nullopt;
+// Only a regular file is opened: a FIFO or device could block start-up for
+// ever, and a folder is nothing a save may replace.
+FileRead readSettingsFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return unreadable(std::strerror(errno));
     }
+    if (!S_ISREG(info.st_mode)) return {FileRead::Status::NotAFile, {}, "not a regular file"};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return unreadable(std::strerror(errno));
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return unreadable(std::strerror(error));
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (text.find('\0') != std::string::npos) return unreadable("it holds binary data, not text");
+    return {FileRead::Status::Read, std::move(text), {}};
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

@@ -57,13 +57,12 @@ RevealParts analogReveal(const skin::Analog& analog) {
     return {{0, 0, w, height}, {x, y, w, height}};  // "right"
 }
 
-void applyDeadzones(skin::Stick& stick, const std::string& skin_type,
-                    const DisplaySettings& settings) {
-    if (skin_type == "n64") {
+void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
+    if (console == common::Console::n64) {
         if (settings.n64_dz_en) applyAxisDeadzone(stick, "stick_x", "stick_y", settings.n64_dz);
         return;
     }
-    if (skin_type != "gamecube") return;
+    if (console != common::Console::gamecube) return;
     if (settings.gc_dz_en) applyAxisDeadzone(stick, "lstick_x", "lstick_y", settings.gc_dz);
     if (settings.gc_c_dz_en) applyAxisDeadzone(stick, "cstick_x", "cstick_y", settings.gc_c_dz);
 }

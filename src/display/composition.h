@@ -32,10 +32,9 @@ struct RevealParts {
 };
 RevealParts analogReveal(const skin::Analog& analog);
 
-// Sets a stick's stored values to 0 where the skin type's deadzone covers
+// Sets a stick's stored values to 0 where the console's deadzone covers
 // them (magnitude at most the deadzone, boundary included).
-void applyDeadzones(skin::Stick& stick, const std::string& skin_type,
-                    const DisplaySettings& settings);
+void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings);
 
 // Where a stick's image is drawn: its corner moved by value x range / 128,
 // right for positive X and up for positive Y, each flipped by its reverse.

@@ -61,7 +61,7 @@ void addAnalogs(DisplayList& list, std::size_t& count, const skin::Skin& skin,
 void addButtons(DisplayList& list, std::size_t& count, const skin::Skin& skin,
                 const std::string& background_name) {
     for (const skin::Button& button : skin.buttons) {
-        const bool shown = button.value == '1' && button.enabled(background_name);
+        const bool shown = button.drawnPressed() && button.enabled(background_name);
         addImage(list, count, ItemKind::button, button, button.name, button.x, button.y, shown);
     }
 }
@@ -69,7 +69,7 @@ void addButtons(DisplayList& list, std::size_t& count, const skin::Skin& skin,
 void addRangebuttons(DisplayList& list, std::size_t& count, const skin::Skin& skin,
                      const std::string& background_name) {
     for (const skin::Rangebutton& rangebutton : skin.rangebuttons) {
-        const bool shown = rangebutton.enabled(background_name) && rangebutton.pressed();
+        const bool shown = rangebutton.enabled(background_name) && rangebutton.drawnPressed();
         addImage(list, count, ItemKind::rangebutton, rangebutton, rangebutton.name, rangebutton.x,
                  rangebutton.y, shown);
     }
@@ -129,7 +129,7 @@ void drawItem(const DisplayItem& item, SDL_Surface* frame) {
 void prepareFrame(skin::Skin& skin, const skin::Background& background,
                   const DisplaySettings& settings) {
     for (skin::Stick& stick : skin.sticks) {
-        if (stick.enabled(background.name)) applyDeadzones(stick, skin.type, settings);
+        if (stick.enabled(background.name)) applyDeadzones(stick, skin.console, settings);
     }
     if (!settings.show_counters) return;
     for (skin::Counter& counter : skin.counters) counter.updateSurface();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/sdl_handles.h"
+#include "frame_pair.h"
 
 namespace ostrel::display {
 
@@ -29,22 +30,18 @@ struct DisplaySettings {
     bool show_menu = true;      // the overlay is allowed at all
     int menu_font_size = 16;    // points
     bool show_counters = true;  // the launcher's "Show counters:" box at Go
+    int display_delay_ms = 0;   // 0..5000: how long received bytes are held before use
 };
 
 // The display's own state between frames.
 struct DisplayState {
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
-    common::SurfacePtr display;          // the composed frame, then its scaled copy
-    // A frame-format surface that no longer shows anything, kept so that a
-    // stream of packets composes and scales without allocating: the
-    // full-size frame after scaling, or the old picture after composing.
-    common::SurfacePtr spare;
+    FramePair frames;                    // the composed picture and its scaled copy
     int window_width = 0;
     int window_height = 0;
     common::FontPtr menu_font;  // font.ttf at menu_font_size; may be absent
     common::FontPtr font;       // font.ttf at rcm_font_size; may be absent
     bool rcm_open = false;
-    bool prev_rcm_open = false;
     int rcm_x = 0;
     int rcm_y = 0;
     // Where the pointer is, in window pixels; asked of SDL unless a test

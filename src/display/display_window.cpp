@@ -1,23 +1,20 @@
 #include "display_window.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+
+#include <tuple>
 
 #include "common/console.h"
 #include "common/paths.h"
 #include "common/version.h"
-#include "draw.h"
-#include "link/serial_link.h"
 #include "resources.h"
 #include "right_click_menu.h"
 
 namespace ostrel::display {
 
 namespace {
-
-DrawContext drawContext(DisplayPhase& phase) {
-    return DrawContext{phase.state, phase.link, phase.settings, phase.skin, phase.background};
-}
 
 void setCaption(DisplayPhase& phase) {
     const std::string caption =
@@ -41,23 +38,65 @@ common::WindowPtr createWindow(DisplayPhase& phase, SDL_Surface* icon) {
     return window;
 }
 
+// The descriptor of the window's X connection; -1 under any other video
+// driver (the offscreen one in tests), where only the port is waited on.
+int xConnection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        return ConnectionNumber(info.info.x11.display);
+    }
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
 void resizeWindow(DisplayPhase& phase, int width, int height) {
     phase.state.window_width = width;
     phase.state.window_height = height;
     phase.state.gameDisplay = SDL_GetWindowSurface(phase.window.get());
     setCaption(phase);
-    DrawContext context = drawContext(phase);
-    draw(context, 1);
+    phase.loop.repaint = true;
 }
 
 // SDL reports a user's resize as RESIZED followed by SIZE_CHANGED, and a
-// size set by the program as SIZE_CHANGED alone; both are handled, and the
-// second repaint of a pair keeps the already scaled picture as it is.
+// size set by the program as SIZE_CHANGED alone; both are handled.
 void handleWindowEvent(DisplayPhase& phase, const SDL_WindowEvent& event) {
-    if (event.event != SDL_WINDOWEVENT_RESIZED && event.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
-        return;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            resizeWindow(phase, event.data1, event.data2);
+            return;
+        case SDL_WINDOWEVENT_EXPOSED:
+            phase.loop.repaint = true;
+            return;
+        default:
+            return;
     }
-    resizeWindow(phase, event.data1, event.data2);
+}
+
+void handleMouseDown(DisplayPhase& phase, const SDL_MouseButtonEvent& event) {
+    DisplayState& state = phase.state;
+    const auto menu_before = std::tuple(state.rcm_open, state.rcm_x, state.rcm_y);
+    // Counters reset by the menu show their zeros at once.
+    if (handleMouseButton(state, phase.skin, event.x, event.y, event.button)) {
+        phase.loop.compose = true;
+    }
+    if (std::tuple(state.rcm_open, state.rcm_x, state.rcm_y) != menu_before) {
+        phase.loop.repaint = true;
+    }
+    phase.loop.pointer_over_menu = pointerOverMenu(state, event.x, event.y);
+}
+
+// The open menu's entry is drawn lighter while the pointer is over it.
+void handleMouseMotion(DisplayPhase& phase, const SDL_MouseMotionEvent& event) {
+    if (!phase.state.rcm_open) return;
+    const bool over = pointerOverMenu(phase.state, event.x, event.y);
+    if (over == phase.loop.pointer_over_menu) return;
+    phase.loop.pointer_over_menu = over;
+    phase.loop.repaint = true;
 }
 
 }  // namespace
@@ -105,9 +144,10 @@ bool openDisplayWindow(DisplayPhase& phase) {
         return false;
     }
     state.gameDisplay = SDL_GetWindowSurface(phase.window.get());
-    phase.clock = FrameClock{};
-    // The first draw composes the skin at rest, before any packet.
-    phase.link.got_new_packet = true;
+    phase.x_connection = xConnection(phase.window.get());
+    // The first frame composes the skin at rest, before any packet.
+    phase.loop.compose = true;
+    phase.loop.repaint = true;
     return true;
 }
 
@@ -120,44 +160,14 @@ void handleEvent(DisplayPhase& phase, const SDL_Event& event) {
             handleWindowEvent(phase, event.window);
             return;
         case SDL_MOUSEBUTTONDOWN:
-            handleMouseButton(phase.state, phase.skin, event.button.x, event.button.y,
-                              event.button.button);
+            handleMouseDown(phase, event.button);
+            return;
+        case SDL_MOUSEMOTION:
+            handleMouseMotion(phase, event.motion);
             return;
         default:
             return;
     }
-}
-
-void runFrame(DisplayPhase& phase) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(phase, event);
-
-    DrawContext context = drawContext(phase);
-    const link::LinkSettings link_settings{phase.settings.show_menu};
-    link::readData(phase.link, link_settings, phase.skin, [&context] { draw(context); });
-    draw(context);
-    SDL_UpdateWindowSurface(phase.window.get());
-}
-
-int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,
-                    const skin::Background& background, const FramePresented& presented) {
-    GraphicsLayer graphics;
-    int status = 1;
-    if (graphics.ok()) {
-        DisplayPhase phase{link, settings, skin, background};
-        if (openDisplayWindow(phase)) {
-            while (!phase.closed) {
-                runFrame(phase);
-                if (presented) presented(skin, background, settings);
-                waitForNextFrame(phase.clock);
-            }
-            status = 0;
-        }
-    }
-    // The port closes before the graphics layer shuts down, when `graphics`
-    // goes out of scope.
-    link.ser.reset();
-    return status;
 }
 
 }  // namespace ostrel::display

@@ -50,18 +50,19 @@ void placeMenu(DisplayState& state, int x, int y) {
     state.rcm_y = placeAlong(y, rcm_height, state.window_height);
 }
 
-void handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button) {
+bool handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button) {
     if (state.rcm_open && pointerOverMenu(state, x, y)) {
-        if (button != LEFT_BUTTON) return;
+        if (button != LEFT_BUTTON) return false;
         skin.resetCounters();
         state.rcm_open = false;
-        return;
+        return true;
     }
     if (button == RIGHT_BUTTON) {
         placeMenu(state, x, y);
-        return;
+        return false;
     }
     state.rcm_open = false;
+    return false;
 }
 
 void drawRightClickMenu(DisplayState& state, SDL_Surface* surface) {

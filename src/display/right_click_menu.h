@@ -26,7 +26,8 @@ void placeMenu(DisplayState& state, int x, int y);
 // A mouse button pressed at (x, y): a left click on the open menu resets
 // the skin's counters and closes it, other presses on it do nothing; a
 // right click elsewhere (re)opens it there; any other press closes it.
-void handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button);
+// True when the counters were reset.
+bool handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button);
 
 // Paints the open menu over `surface`: outline, fill (lighter while the
 // pointer is over it) and the entry's text when state.font is loaded.

@@ -21,27 +21,6 @@ bool fitsFrame(const SDL_Surface* surface, int width, int height) {
            surface->format->format == common::FRAME_PIXEL_FORMAT;
 }
 
-void scaleFrame(common::SurfacePtr& frame, SDL_Point size, common::SurfacePtr& spare) {
-    if (!frame || frame->w <= 0 || frame->h <= 0 || size.x <= 0 || size.y <= 0) {
-        frame.reset();
-        return;
-    }
-    if (frame->w == size.x && frame->h == size.y) return;
-    common::SurfacePtr scaled;
-    if (fitsFrame(spare.get(), size.x, size.y)) {
-        scaled = std::move(spare);
-    } else {
-        scaled.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, common::FRAME_PIXEL_FORMAT));
-    }
-    if (!scaled || SDL_SoftStretchLinear(frame.get(), nullptr, scaled.get(), nullptr) != 0) {
-        frame.reset();
-        return;
-    }
-    spare = std::move(frame);
-    frame = std::move(scaled);
-}
-
 void showFrame(SDL_Surface* frame, const skin::Background& background, SDL_Surface* surface) {
     const skin::Colour& colour = background.color;
     const Uint32 fill = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);

@@ -15,14 +15,6 @@ namespace ostrel::display {
 SDL_Point scaledSize(int background_width, int background_height, int window_width,
                      int window_height);
 
-// Replaces `frame` by a smooth-scaled copy at `size`. A frame already of
-// that size is kept as it is, because stretching at factor 1 would cost a
-// full filtered pass for the same pixels. A size with a 0 side, or a frame
-// that is absent or has no pixels, leaves `frame` absent: there is nothing
-// to scale from until the next composition. The copy is made in `spare`
-// when that has the right size; the unscaled frame becomes the new spare.
-void scaleFrame(common::SurfacePtr& frame, SDL_Point size, common::SurfacePtr& spare);
-
 // True when `surface` is a frame-format surface of width x height, so a
 // frame of that size can be painted into it.
 bool fitsFrame(const SDL_Surface* surface, int width, int height);

@@ -9,9 +9,12 @@
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 #include "about_box.h"
 #include "common/console.h"
+#include "common/game_console.h"
 #include "common/version.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
@@ -51,6 +54,16 @@ std::string text(const QComboBox* box) {
     return box->currentText().toStdString();
 }
 
+// A skin's texts as the settings file can hold them. The file has no way to
+// write a line break (skin.xml can hold one as &#10;), and the store refuses
+// one; a blank stands in for it, and the restore still finds the skin by
+// its folder.
+std::string oneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return text;
+}
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover)
@@ -76,7 +89,11 @@ void LauncherWindow::build(const LauncherOptions& options) {
     placeDeviceRow();
     createGoButton();
     if (!options.browser_source_url.empty()) createBrowserSourceLine(options.browser_source_url);
-    handover_.skins = skin::discoverSkins(options.program_dir);
+    const common::Output output = common::standardOutput();
+    for (const std::string& root : options.skin_roots) {
+        auto found = skin::discoverSkins(root, output);
+        std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
+    }
     createControllerRow();
     createLists();
     createOptionsFrame();
@@ -97,8 +114,8 @@ void LauncherWindow::createSelectors() {
     selection_grid_->setSpacing(0);
     ports_menu_ = createSelector("ports_menu");
     types_menu_ = createSelector("types_menu");
-    for (const std::string& type : CONTROLLER_TYPES) {
-        types_menu_->addItem(QString::fromStdString(type));
+    for (const common::ConsoleInfo& console : common::consoles()) {
+        types_menu_->addItem(QString::fromUtf8(console.label.data(), console.label.size()));
     }
     grid_->addWidget(padded(frame, QMargins(0, 10, 0, 5)), 0, 0, 1, 2, Qt::AlignCenter);
 }
@@ -220,9 +237,9 @@ void LauncherWindow::typeChanged() {
     skin_ptrs_.clear();
     skins_listbox_->clear();
     backgrounds_listbox_->clear();
-    const std::string type = types_menu_->currentText().toLower().toStdString();
+    const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
     for (std::size_t i = 0; i < handover_.skins.size(); ++i) {
-        if (handover_.skins[i]->type != type) continue;
+        if (handover_.skins[i]->console != console) continue;
         skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
         skin_ptrs_.push_back(i);
     }
@@ -317,18 +334,15 @@ bool LauncherWindow::saveSelection() {
     config::Settings selection;
     selection.set("type", text(types_menu_));
     selection.set("port", text(ports_menu_));
-    selection.set("skin", handover_.current_skin->name);
-    selection.set("skin_dir", handover_.current_skin->rel_dir);
-    selection.set("background", handover_.current_background->name);
-    selection.set("background_image", handover_.current_background->rel_image);
+    selection.set("skin", oneLine(handover_.current_skin->name));
+    selection.set("skin_dir", oneLine(handover_.current_skin->rel_dir));
+    selection.set("background", oneLine(handover_.current_background->name));
+    selection.set("background_image", oneLine(handover_.current_background->rel_image));
     selection.set("show_counters", static_cast<long long>(handover_.show_counters));
-    try {
-        cfg_.saveAll(selection);
-    } catch (const config::SaveError& error) {
-        common::printLine(std::string("ERROR: Could not save settings: ") + error.what());
-        return false;
-    }
-    return true;
+    const config::SaveResult saved = cfg_.saveAll(selection);
+    for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
+    if (!saved.ok()) common::printLine("ERROR: Could not save settings: " + saved.error);
+    return saved.ok();
 }
 
 // A Go that stopped half-way leaves nothing behind: the connection it opened

@@ -22,7 +22,9 @@ namespace ostrel::launcher {
 class SelectionList;
 
 struct LauncherOptions {
-    std::string program_dir;               // holds the skins tree
+    // Folders that each hold a "skins" folder, in the order their skins are
+    // listed (bundled skins first, then the user's own).
+    std::vector<std::string> skin_roots;
     std::vector<std::string> extra_ports;  // device paths given with --port
     bool go = false;                       // press Go once the selection is restored
     // The browser source's address with its token, shown under Go; empty: no line.

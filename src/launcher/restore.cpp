@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/game_console.h"
+
 namespace ostrel::launcher {
 
 namespace {
@@ -35,8 +37,9 @@ std::optional<int> findTypeIndex(const config::Settings& saved) {
     const auto type = savedText(saved, "type");
     if (!type) return std::nullopt;
     const std::string wanted = lowerCase(*type);
-    for (std::size_t i = 0; i < CONTROLLER_TYPES.size(); ++i) {
-        if (lowerCase(CONTROLLER_TYPES[i]) == wanted) return static_cast<int>(i);
+    const auto consoles = common::consoles();
+    for (std::size_t i = 0; i < consoles.size(); ++i) {
+        if (consoles[i].name == wanted) return static_cast<int>(i);
     }
     return std::nullopt;
 }

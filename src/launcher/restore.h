@@ -11,11 +11,9 @@
 // comparison is exact and case-sensitive, except the controller type's.
 namespace ostrel::launcher {
 
-// The controller types in the order of the controller box's entries.
-inline const std::vector<std::string> CONTROLLER_TYPES = {"NES", "SNES", "N64", "GameCube"};
-
-// The entry of CONTROLLER_TYPES whose lower-case form equals the saved
-// `type` lower-cased; absent without `type` or without a match.
+// The controller box lists common::consoles() by label, in the table's
+// order. The entry whose console name equals the saved `type` lower-cased;
+// absent without `type` or without a match.
 std::optional<int> findTypeIndex(const config::Settings& saved);
 
 // The first of `rows` (the skin list's skins, in row order) that matches, in

@@ -5,13 +5,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <algorithm>
-#include <stdexcept>
 
 #include "common/console.h"
 #include "layout_helpers.h"
-#include "settings_validators.h"
 #include "validated_spin_box.h"
 #include "window_icon.h"
 
@@ -19,8 +16,9 @@ namespace ostrel::launcher {
 
 namespace {
 
-constexpr int BOX_WIDTH = 200;
-constexpr int BOX_HEIGHT = 80;
+constexpr int BOX_WIDTH = 240;
+constexpr int BOX_HEIGHT = 100;
+constexpr int BOXES_PER_COLUMN = 3;
 constexpr int SPIN_WIDTH_CHARS = 5;
 constexpr int BUTTON_WIDTH_CHARS = 8;
 
@@ -32,19 +30,28 @@ const char* const BOX_STYLE =
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
     " left: 10px; padding: 0px 2px; background-color: palette(window); }";
 
-// The settings the dialog edits, in the order in which they are read and saved.
-const char* const SETTING_KEYS[] = {"n64_dz_en", "n64_dz",         "gc_dz_en",
-                                    "gc_dz",     "gc_c_dz_en",     "gc_c_dz",
-                                    "show_menu", "menu_font_size", "show_counters"};
+constexpr Qt::Alignment RIGHT = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment LEFT = Qt::AlignLeft | Qt::AlignVCenter;
+
+QString qtext(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The dialog's boxes in the table's order of first appearance.
+std::vector<std::string_view> groupsInOrder() {
+    std::vector<std::string_view> groups;
+    for (const config::SettingDescriptor& setting : config::settingTable()) {
+        if (setting.control == config::SettingControl::None) continue;
+        if (std::find(groups.begin(), groups.end(), setting.group) == groups.end()) {
+            groups.push_back(setting.group);
+        }
+    }
+    return groups;
+}
 
 }  // namespace
 
 SettingsDialog::SettingsDialog(config::Config& cfg, QWidget* parent) : QDialog(parent), cfg_(cfg) {
-    for (const char* key : SETTING_KEYS) {
-        SettingVar entry;
-        entry.key = key;
-        settings_vars_.push_back(entry);
-    }
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setIcon(this);
@@ -53,58 +60,74 @@ SettingsDialog::SettingsDialog(config::Config& cfg, QWidget* parent) : QDialog(p
     loadSettings();
 }
 
+// The boxes fill the left column first, three to a column.
 void SettingsDialog::createLayout() {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->setSizeConstraint(QLayout::SetFixedSize);  // not resizable
-    const QMargins box_padding(10, 10, 10, 10);
-    grid->addWidget(
-        padded(createBox("N64 Stick Deadzone", "Enabled: ", "n64_dz_en", "Deadzone: ", "n64_dz"),
-               box_padding),
-        0, 0);
-    grid->addWidget(
-        padded(createBox("GameCube Stick Deadzone", "Enabled: ", "gc_dz_en", "Deadzone: ", "gc_dz"),
-               box_padding),
-        1, 0);
-    grid->addWidget(padded(createBox("GameCube C-Stick Deadzone", "Enabled: ", "gc_c_dz_en",
-                                     "Deadzone: ", "gc_c_dz"),
-                           box_padding),
-                    2, 0);
-    grid->addWidget(padded(createBox("Adapter Menu", "Show If Open: ", "show_menu",
-                                     "Font Size: ", "menu_font_size"),
-                           box_padding),
-                    0, 1);
+    const std::vector<std::string_view> groups = groupsInOrder();
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        grid->addWidget(padded(createBox(groups[i]), QMargins(10, 10, 10, 10)),
+                        static_cast<int>(i) % BOXES_PER_COLUMN,
+                        static_cast<int>(i) / BOXES_PER_COLUMN);
+    }
     grid->addWidget(padded(createButtonRow(), QMargins(0, 10, 0, 15)), 5, 0);
+    message_ = new QLabel;
+    message_->setObjectName("settings_message");
+    message_->setWordWrap(true);
+    message_->hide();
+    grid->addWidget(padded(message_, QMargins(10, 0, 10, 10)), 6, 0, 1, 2);
 }
 
-QGroupBox* SettingsDialog::createBox(const QString& title, const QString& check_caption,
-                                     const std::string& check_key, const QString& spin_caption,
-                                     const std::string& spin_key) {
-    auto* box = new QGroupBox(title);
+QGroupBox* SettingsDialog::createBox(std::string_view group) {
+    auto* box = new QGroupBox(qtext(group));
     box->setFixedSize(BOX_WIDTH, BOX_HEIGHT);
     box->setStyleSheet(BOX_STYLE);
-    auto* check = new QCheckBox;
-    const bool font_size = spin_key == "menu_font_size";
-    auto* spin = font_size ? new ValidatedSpinBox(10, 30, validate_font_size, SPIN_WIDTH_CHARS)
-                           : new ValidatedSpinBox(0, 255, validate_0_255, SPIN_WIDTH_CHARS);
-    check->setObjectName(QString::fromStdString(check_key));
-    spin->setObjectName(QString::fromStdString(spin_key));
-    var(check_key).check = check;
-    var(spin_key).spin = spin;
-
-    // The two rows stand centred in the groove: the empty outer columns take
-    // the spare width whatever the font's size.
+    // The rows stand centred in the groove: the empty outer columns take the
+    // spare width whatever the font's size.
     auto* grid = new QGridLayout(box);
     grid->setSpacing(0);
     grid->setContentsMargins(2, 10, 2, 4);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(3, 1);
-    grid->addWidget(new QLabel(check_caption), 1, 1, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(check, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(new QLabel(spin_caption), 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(spin, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    for (const config::SettingDescriptor& setting : config::settingTable()) {
+        if (setting.group != group) continue;
+        if (setting.control == config::SettingControl::Switch) addSwitchRow(grid, setting);
+        if (setting.control == config::SettingControl::Number) addNumberRows(grid, setting);
+    }
     return box;
+}
+
+void SettingsDialog::addSwitchRow(QGridLayout* grid, const config::SettingDescriptor& setting) {
+    auto* check = new QCheckBox;
+    check->setObjectName(qtext(setting.key));
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(qtext(setting.label)), row, 1, RIGHT);
+    grid->addWidget(check, row, 2, LEFT);
+    controls_.push_back({&setting, check, nullptr});
+}
+
+// The spin box's row, and under it a line with its range and unit.
+void SettingsDialog::addNumberRows(QGridLayout* grid, const config::SettingDescriptor& setting) {
+    auto* spin = new ValidatedSpinBox(static_cast<int>(setting.minimum),
+                                      static_cast<int>(setting.maximum), SPIN_WIDTH_CHARS);
+    spin->setObjectName(qtext(setting.key));
+    const QString label = qtext(setting.label);
+    const QString range = QString::fromStdString(config::rangeText(setting));
+    spin->setRefusalHandler([this, label, range](const QString& refused) {
+        showMessage(QString("%1 %2 refused: it takes %3.").arg(label.trimmed(), refused, range));
+    });
+    auto* range_label = new QLabel(range);
+    range_label->setObjectName(qtext(setting.key) + "_range");
+    QFont small = range_label->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    range_label->setFont(small);
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(label), row, 1, RIGHT);
+    grid->addWidget(spin, row, 2, LEFT);
+    grid->addWidget(range_label, row + 1, 1, 1, 2, Qt::AlignCenter);
+    controls_.push_back({&setting, nullptr, spin});
 }
 
 QWidget* SettingsDialog::createButtonRow() {
@@ -114,6 +137,8 @@ QWidget* SettingsDialog::createButtonRow() {
     grid->setSpacing(0);
     auto* save = new QPushButton("Save");
     auto* cancel = new QPushButton("Cancel");
+    save->setObjectName("save_button");
+    cancel->setObjectName("cancel_button");
     setWidthInChars(save, BUTTON_WIDTH_CHARS);
     setWidthInChars(cancel, BUTTON_WIDTH_CHARS);
     grid->addWidget(padded(save, QMargins(10, 0, 10, 0)), 0, 0);
@@ -128,49 +153,48 @@ QWidget* SettingsDialog::createButtonRow() {
 // box never holds a value its arrows and edits could not reach, and Save
 // writes that in-range value.
 void SettingsDialog::loadSettings() {
-    for (SettingVar& entry : settings_vars_) {
-        const long long value = loadInteger(entry.key);
-        if (entry.check) entry.check->setChecked(value == 1);
-        if (entry.spin)
-            entry.spin->setValue(static_cast<int>(
-                std::clamp<long long>(value, entry.spin->minimum(), entry.spin->maximum())));
-        entry.read_text = std::to_string(value);
+    const config::Settings stored = cfg_.loadAll();
+    for (SettingControl& control : controls_) {
+        const config::SettingDescriptor& setting = *control.setting;
+        const long long value = stored.integer(std::string(setting.key), setting.default_value);
+        if (control.check) control.check->setChecked(value == 1);
+        if (control.spin) {
+            control.spin->setValue(
+                static_cast<int>(std::clamp(value, setting.minimum, setting.maximum)));
+        }
     }
 }
 
-long long SettingsDialog::loadInteger(const std::string& key) const {
-    const config::Value value = cfg_.load(key);
-    const long long* number = std::get_if<long long>(&value);
-    return number ? *number : 0;
-}
-
-std::string SettingsDialog::textToSave(const SettingVar& entry) const {
-    if (entry.check) return entry.check->isChecked() ? "1" : "0";
-    if (entry.spin) return entry.spin->text().toStdString();
-    return entry.read_text;
-}
-
-SettingsDialog::SettingVar& SettingsDialog::var(const std::string& key) {
-    for (SettingVar& entry : settings_vars_) {
-        if (entry.key == key) return entry;
+// On/off boxes save 1 or 0, spin boxes their text as it stands.
+config::Settings SettingsDialog::valuesToSave() const {
+    config::Settings values;
+    for (const SettingControl& control : controls_) {
+        const std::string key(control.setting->key);
+        if (control.check) values.set(key, control.check->isChecked() ? 1LL : 0LL);
+        if (control.spin) values.set(key, control.spin->text().toStdString());
     }
-    throw std::logic_error("no setting " + key);
+    return values;
 }
 
 void SettingsDialog::saveSettings() {
-    for (const SettingVar& entry : settings_vars_) {
-        try {
-            cfg_.save(entry.key, textToSave(entry));
-        } catch (const config::SaveError& error) {
-            common::printLine(std::string("ERROR: Could not save settings: ") + error.what());
-            return;
-        }
+    const config::SaveResult saved = cfg_.saveAll(valuesToSave());
+    for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
+    if (!saved.ok()) {
+        common::printLine("ERROR: Could not save settings: " + saved.error);
+        showMessage("Settings not saved: " + QString::fromStdString(saved.error));
+        return;
     }
     close();
 }
 
 void SettingsDialog::cancelSettings() {
     close();
+}
+
+void SettingsDialog::showMessage(const QString& text) {
+    if (!message_) return;
+    message_->setText(text);
+    message_->show();
 }
 
 SettingsDialog* showSettingsWindow(config::Config& cfg, QWidget* parent) {

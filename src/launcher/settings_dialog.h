@@ -1,53 +1,55 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/config.h"
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
-class QSpinBox;
+class QLabel;
 
 namespace ostrel::launcher {
 
-// The settings dialog: the three stick deadzones, the adapter-menu overlay
-// switch and its font size. It reads the nine settings when it opens and
-// writes them only on Save; Cancel and the close control discard every change.
+class ValidatedSpinBox;
+
+// The settings dialog: one box per group of the settings table, each setting
+// a check box or a spin box with its range shown under it. It reads the
+// settings when it opens and writes them only on Save; Cancel and the close
+// control discard every change.
 class SettingsDialog final : public QDialog {
     Q_OBJECT
 public:
     SettingsDialog(config::Config& cfg, QWidget* parent);
 
-    // Saves the nine keys one by one, in their fixed order, then closes the
-    // dialog. A file that cannot be written is reported on the console, stops
-    // the save at that key and leaves the dialog open.
+    // Saves every setting the dialog shows with one save, then closes the
+    // dialog. A file that cannot be written is reported on the console and in
+    // the dialog, which stays open; the file is then left as it was.
     void saveSettings();
     void cancelSettings();
 
 private:
-    // One entry of settings_vars: a key and the control that holds its value.
-    // The dialog has no control for show_counters; it writes back what it read.
-    struct SettingVar {
-        std::string key;
+    // A setting of the table and the control that holds its value.
+    struct SettingControl {
+        const config::SettingDescriptor* setting = nullptr;
         QCheckBox* check = nullptr;
-        QSpinBox* spin = nullptr;
-        std::string read_text;
+        ValidatedSpinBox* spin = nullptr;
     };
 
     void createLayout();
-    QGroupBox* createBox(const QString& title, const QString& check_caption,
-                         const std::string& check_key, const QString& spin_caption,
-                         const std::string& spin_key);
+    QGroupBox* createBox(std::string_view group);
+    void addSwitchRow(QGridLayout* grid, const config::SettingDescriptor& setting);
+    void addNumberRows(QGridLayout* grid, const config::SettingDescriptor& setting);
     QWidget* createButtonRow();
     void loadSettings();
-    long long loadInteger(const std::string& key) const;
-    std::string textToSave(const SettingVar& var) const;
-    SettingVar& var(const std::string& key);
+    config::Settings valuesToSave() const;
+    void showMessage(const QString& text);
 
     config::Config& cfg_;
-    std::vector<SettingVar> settings_vars_;
+    std::vector<SettingControl> controls_;
+    QLabel* message_ = nullptr;
 };
 
 // Opens a new settings dialog over `parent`, application-modal, and returns at

@@ -4,11 +4,12 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 
+#include "settings_validators.h"
+
 namespace ostrel::launcher {
 
-ValidatedSpinBox::ValidatedSpinBox(int minimum, int maximum, Rule rule, int width_chars,
-                                   QWidget* parent)
-    : QSpinBox(parent), rule_(rule), width_chars_(width_chars) {
+ValidatedSpinBox::ValidatedSpinBox(int minimum, int maximum, int width_chars, QWidget* parent)
+    : QSpinBox(parent), width_chars_(width_chars) {
     setRange(minimum, maximum);
     setSingleStep(1);
     setWrapping(false);
@@ -17,7 +18,9 @@ ValidatedSpinBox::ValidatedSpinBox(int minimum, int maximum, Rule rule, int widt
 }
 
 QValidator::State ValidatedSpinBox::validate(QString& input, int& /*pos*/) const {
-    return rule_(input.toStdString()) ? QValidator::Acceptable : QValidator::Invalid;
+    if (digitsInRange(input.toStdString(), minimum(), maximum())) return QValidator::Acceptable;
+    if (on_refused_) on_refused_(input);
+    return QValidator::Invalid;
 }
 
 int ValidatedSpinBox::valueFromText(const QString& text) const {

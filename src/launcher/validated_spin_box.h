@@ -1,21 +1,23 @@
 #pragma once
 
 #include <QSpinBox>
-#include <string_view>
+#include <functional>
 
 namespace ostrel::launcher {
 
-// A spin box whose every typed or pasted edit must pass `rule`; a refused
-// edit leaves the text as it was. The arrows step by 1 and stop at the
-// range's ends.
+// A spin box whose every typed or pasted edit must be digits whose value
+// lies in its range (digitsInRange); a refused edit leaves the text as it
+// was and is told to `on_refused` with the text it would have made. The
+// arrows step by 1 and stop at the range's ends.
 class ValidatedSpinBox final : public QSpinBox {
     Q_OBJECT
 public:
-    using Rule = bool (*)(std::string_view text);
+    using RefusalHandler = std::function<void(const QString& refused_text)>;
 
     // `width_chars`: how many characters of its font the text field shows.
-    ValidatedSpinBox(int minimum, int maximum, Rule rule, int width_chars,
-                     QWidget* parent = nullptr);
+    ValidatedSpinBox(int minimum, int maximum, int width_chars, QWidget* parent = nullptr);
+
+    void setRefusalHandler(RefusalHandler on_refused) { on_refused_ = std::move(on_refused); }
 
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
@@ -23,8 +25,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
-    Rule rule_;
     int width_chars_;
+    RefusalHandler on_refused_;
 };
 
 }  // namespace ostrel::launcher

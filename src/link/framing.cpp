@@ -4,18 +4,18 @@
 
 namespace ostrel::link {
 
-std::optional<std::string> parseData(LinkState& link) {
-    std::string& buffer = link.data_buffer;
-    // Scanning from the end keeps the work proportional to the newest packet,
-    // not to how much older traffic is still buffered.
-    const std::size_t last_lf = buffer.rfind('\n');
-    if (last_lf == std::string::npos || last_lf == 0) return std::nullopt;
-    const std::size_t previous_lf = buffer.rfind('\n', last_lf - 1);
-    if (previous_lf == std::string::npos) return std::nullopt;
-
-    std::string packet = buffer.substr(previous_lf + 1, last_lf - previous_lf - 1);
-    buffer.erase(0, last_lf);
-    return packet;
+std::vector<std::string> cutPackets(std::string& buffer) {
+    std::vector<std::string> packets;
+    std::size_t start = buffer.find('\n');
+    if (start == std::string::npos) return packets;
+    while (true) {
+        const std::size_t end = buffer.find('\n', start + 1);
+        if (end == std::string::npos) break;
+        packets.emplace_back(buffer, start + 1, end - start - 1);
+        start = end;
+    }
+    if (!packets.empty()) buffer.erase(0, start);
+    return packets;
 }
 
 bool isMenuData(std::string_view packet) {

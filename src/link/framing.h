@@ -1,17 +1,17 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "link_state.h"
+#include <vector>
 
 namespace ostrel::link {
 
-// Cuts the newest complete packet (the characters between the last two LFs)
-// out of link.data_buffer; the buffer keeps the last LF and what follows it.
-// Nothing when fewer than two LFs are buffered.
-std::optional<std::string> parseData(LinkState& link);
+// Cuts every complete packet (the characters between two LFs) out of
+// `buffer`, oldest first; the buffer keeps the last LF and what follows it.
+// What stands before the first LF is no packet (it began before the port
+// was opened) and is dropped with the first cut. Nothing when fewer than two
+// LFs are buffered.
+std::vector<std::string> cutPackets(std::string& buffer);
 
 // True when the packet holds any character other than 0x00, "1" and LF.
 bool isMenuData(std::string_view packet);

@@ -1,25 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "link_state.h"
-#include "serial_link.h"
 
 namespace ostrel::link {
 
 // ESC "[2J" ESC "[H": the adapter begins every menu screen with it.
 inline constexpr std::string_view MENU_FRAMING = "\x1b[2J\x1b[H";
 
-// Takes one received chunk into the menu capture. When a screen has been
-// completed by the next framing sequence, makes an immediate draw of it
-// through `draw_now` with dont_draw_menu held at 0.
-void stripMenuData(LinkState& link, std::string_view chunk, const DrawNow& draw_now);
+// The adapter-menu capture between chunks.
+struct MenuCapture {
+    std::string menu_buffer;  // characters since the last menu framing sequence
+    std::string menu_data;    // the menu screen text the overlay draws
+};
 
-// Line spacing of the overlay in pixels: the font size less 3.
-int menu_spacing(int menu_font_size);
-
-// Scroll offset in pixels (>= 0) that keeps the last cursor line in view.
-int getMenuYOffset(std::string_view menu_data, int window_height, int menu_font_size);
+// Takes one received chunk into the capture. Returns the screen that the
+// next framing sequence completed, when it is a clean single screen; the
+// overlay shows such a screen at once.
+std::optional<std::string> stripMenuData(MenuCapture& capture, std::string_view chunk);
 
 }  // namespace ostrel::link

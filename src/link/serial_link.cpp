@@ -2,14 +2,6 @@
 
 #include <QSerialPort>
 #include <QString>
-#include <algorithm>
-#include <climits>
-#include <optional>
-
-#include "common/console.h"
-#include "framing.h"
-#include "menu_capture.h"
-#include "skin/skin.h"
 
 namespace ostrel::link {
 
@@ -31,52 +23,21 @@ bool pollPort(QSerialPort& port) {
     return error == QSerialPort::NoError || error == QSerialPort::TimeoutError;
 }
 
-// Reads every byte already waiting and hands it to the packet buffer and the
-// menu capture. False on a port failure.
-bool readChunk(LinkState& link, const DrawNow& draw_now) {
-    QSerialPort& port = *link.ser;
-    if (!pollPort(port)) return false;
+// Every byte already waiting; nothing on a port failure.
+std::optional<std::string> takeWaiting(QSerialPort& port) {
+    if (!pollPort(port)) return std::nullopt;
     const qint64 waiting = port.bytesAvailable();
-    link.dont_draw_menu = static_cast<int>(std::min<qint64>(waiting, INT_MAX));
-    if (waiting <= 0) return true;
-
-    std::string chunk(static_cast<std::size_t>(waiting), '\0');
-    const qint64 got = port.read(chunk.data(), waiting);
-    if (got < 0) return false;
-    chunk.resize(static_cast<std::size_t>(got));
-    if (chunk.empty()) return true;
-    link.data_buffer += chunk;
-    stripMenuData(link, chunk, draw_now);
-    return true;
+    if (waiting <= 0) return std::string();
+    std::string bytes(static_cast<std::size_t>(waiting), '\0');
+    const qint64 got = port.read(bytes.data(), waiting);
+    if (got < 0) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
 }
 
-void cutAndClassify(LinkState& link, const LinkSettings& settings, skin::Skin& current_skin) {
-    const std::optional<std::string> packet = parseData(link);
-    if (!packet) return;
-    if (settings.show_menu && isMenuData(*packet)) {
-        link.show_menu = true;
-        return;
-    }
-    link.show_menu = false;
-    printPacket(*packet);
-    current_skin.parsePacket(*packet);
-    link.got_new_packet = true;
-}
-
-// An unplugged adapter surfaces as a read failure; reopening starts with the
-// next frame, so nothing is said here.
-void dropConnection(LinkState& link) {
-    link.ser.reset();
-    link.data_buffer.clear();
-}
-
-void reconnect(LinkState& link) {
-    OpenResult result = openPort(link.device_name);
-    if (!result.port) {
-        common::printLine(result.error);
-        return;
-    }
-    link.ser = std::move(result.port);
+std::string errorText(const QSerialPort& port) {
+    const std::string text = port.errorString().toStdString();
+    return text.empty() ? "Unknown error" : text;
 }
 
 }  // namespace
@@ -94,18 +55,53 @@ OpenResult openPort(const std::string& device_path) {
     return {std::move(port), {}};
 }
 
-void readData(LinkState& link, const LinkSettings& settings, skin::Skin& current_skin,
-              const DrawNow& draw_now) {
-    if (!link.ser || !link.ser->isOpen()) {
-        reconnect(link);
+SourceRead SerialSource::read(Micros now_us) {
+    SourceRead result;
+    if (connected()) {
+        readWaiting(now_us, result);
+    } else if (now_us >= next_reopen_us_) {
+        tryReopen(now_us, result);
+    }
+    return result;
+}
+
+int SerialSource::descriptor() const {
+    return connected() ? static_cast<int>(link_.ser->handle()) : -1;
+}
+
+std::optional<Micros> SerialSource::wakeAt() const {
+    if (connected()) return std::nullopt;
+    return next_reopen_us_;
+}
+
+bool SerialSource::connected() const {
+    return link_.ser && link_.ser->isOpen();
+}
+
+void SerialSource::tryReopen(Micros now_us, SourceRead& result) {
+    next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
+    OpenResult opened = openPort(link_.device_name);
+    if (!opened.port) {
+        result.events.push_back({ConnectionEvent::Kind::OpenFailed, opened.error, now_us});
         return;
     }
-    if (readChunk(link, draw_now)) {
-        cutAndClassify(link, settings, current_skin);
-    } else {
-        dropConnection(link);
+    link_.ser = std::move(opened.port);
+    reopened_ = true;
+    result.events.push_back({ConnectionEvent::Kind::Reopened, {}, now_us});
+}
+
+void SerialSource::readWaiting(Micros now_us, SourceRead& result) {
+    std::optional<std::string> bytes = takeWaiting(*link_.ser);
+    if (!bytes) {
+        // An unplugged adapter surfaces as a read failure.
+        result.events.push_back({ConnectionEvent::Kind::Lost, errorText(*link_.ser), now_us});
+        link_.ser.reset();
+        next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
+        return;
     }
-    if (link.data_buffer.size() > MAX_BUFFER_SIZE) link.data_buffer.clear();
+    if (bytes->empty()) return;
+    result.chunks.push_back({std::move(*bytes), now_us, reopened_});
+    reopened_ = false;
 }
 
 }  // namespace ostrel::link

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string>
 
+#include "input_source.h"
 #include "link_state.h"
-
-namespace ostrel::skin {
-class Skin;
-}
 
 namespace ostrel::link {
 
 inline constexpr int BAUD_RATE = 115200;
+// Reopen attempts while the adapter is gone: one a frame, as a user expects
+// a replugged adapter to show at once.
+inline constexpr Micros REOPEN_INTERVAL_US = 1'000'000 / 60;
 
 // The result of opening a port: the connection, or the library's error text.
 struct OpenResult {
@@ -28,14 +28,26 @@ struct OpenResult {
 // application object goes.
 OpenResult openPort(const std::string& device_path);
 
-// Called by the menu capture for an immediate draw of a completed screen.
-using DrawNow = std::function<void()>;
+// The adapter's serial port as the frame loop's input. Reads whatever is
+// waiting without blocking; a failed read closes the port, and reopening is
+// tried every REOPEN_INTERVAL_US until it succeeds. Says nothing on the
+// console: every change comes back as a ConnectionEvent. Never throws.
+class SerialSource final : public InputSource {
+public:
+    explicit SerialSource(LinkState& link) : link_(link) {}
 
-// The frame's link read: reconnect when the port is gone (printing the
-// error's text on failure), otherwise read what is waiting without blocking,
-// hand it to the menu capture, cut the newest packet and give controller
-// packets to `current_skin`. Never throws; never blocks.
-void readData(LinkState& link, const LinkSettings& settings, skin::Skin& current_skin,
-              const DrawNow& draw_now);
+    SourceRead read(Micros now_us) override;
+    int descriptor() const override;
+    std::optional<Micros> wakeAt() const override;
+    bool connected() const override;
+
+private:
+    void tryReopen(Micros now_us, SourceRead& result);
+    void readWaiting(Micros now_us, SourceRead& result);
+
+    LinkState& link_;
+    Micros next_reopen_us_ = 0;
+    bool reopened_ = false;  // the next chunk is the first after a reopen
+};
 
 }  // namespace ostrel::link

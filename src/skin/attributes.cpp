@@ -1,5 +1,8 @@
 #include "attributes.h"
 
+#include <algorithm>
+
+#include "diagnostics.h"
 #include "grammar.h"
 
 namespace ostrel::skin {
@@ -27,22 +30,56 @@ std::string textAttribute(const Attributes& attributes, const std::string& key,
     return text ? *text : std::string(fallback);
 }
 
-bool readText(const Attributes& attributes, const std::string& key, std::string& out) {
+std::optional<int> optionalInt(const Attributes& attributes, const std::string& key,
+                               const ElementReport& report) {
     const std::string* text = findAttribute(attributes, key);
-    if (!text) return false;
+    if (!text) return std::nullopt;
+    if (isint(*text)) return toint(*text);
+    report.ignore(key + "=\"" + *text +
+                  "\" is no whole number (digits only, no sign), so it is ignored");
+    return std::nullopt;
+}
+
+std::optional<double> optionalFloat(const Attributes& attributes, const std::string& key,
+                                    const ElementReport& report) {
+    const std::string* text = findAttribute(attributes, key);
+    if (!text) return std::nullopt;
+    if (isfloat(*text)) return tofloat(*text);
+    report.ignore(key + "=\"" + *text +
+                  "\" is no decimal number (digits on both sides of the point, e.g. 0.5), so "
+                  "it is ignored");
+    return std::nullopt;
+}
+
+bool requireText(const Attributes& attributes, const std::string& key, std::string& out,
+                 const ElementReport& report) {
+    const std::string* text = findAttribute(attributes, key);
+    if (!text) {
+        report.leaveOut("no " + key + " attribute");
+        return false;
+    }
     out = *text;
     return true;
 }
 
-bool readInt(const Attributes& attributes, const std::string& key, int& out) {
-    const auto value = intAttribute(attributes, key);
-    if (!value) return false;
-    out = *value;
+bool requireCoordinate(const Attributes& attributes, const std::string& key, int& out,
+                       const ElementReport& report) {
+    const std::string* text = findAttribute(attributes, key);
+    if (!text) {
+        report.leaveOut("no " + key + " attribute");
+        return false;
+    }
+    if (!isint(*text)) {
+        report.leaveOut(key + "=\"" + *text + "\" is no whole number (digits only, no sign)");
+        return false;
+    }
+    out = std::min(toint(*text), MAX_COORDINATE);
     return true;
 }
 
-bool readPosition(const Attributes& attributes, int& x, int& y) {
-    return readInt(attributes, "x", x) && readInt(attributes, "y", y);
+bool requirePosition(const Attributes& attributes, int& x, int& y, const ElementReport& report) {
+    return requireCoordinate(attributes, "x", x, report) &&
+           requireCoordinate(attributes, "y", y, report);
 }
 
 }  // namespace ostrel::skin

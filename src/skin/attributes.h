@@ -22,11 +22,22 @@ std::optional<double> floatAttribute(const Attributes& attributes, const std::st
 std::string textAttribute(const Attributes& attributes, const std::string& key,
                           std::string_view fallback);
 
+// Optional attributes: nothing when absent; a text outside the grammar is
+// reported as ignored and also gives nothing.
+std::optional<int> optionalInt(const Attributes& attributes, const std::string& key,
+                               const ElementReport& report);
+std::optional<double> optionalFloat(const Attributes& attributes, const std::string& key,
+                                    const ElementReport& report);
+
 // Readers for required attributes: each sets `out` and returns true, or
-// returns false and leaves `out` alone when the attribute is absent or, for
-// integers, not an integer.
-bool readText(const Attributes& attributes, const std::string& key, std::string& out);
-bool readInt(const Attributes& attributes, const std::string& key, int& out);
-bool readPosition(const Attributes& attributes, int& x, int& y);  // "x", then "y"
+// reports to `report` why the element is left out, returns false and leaves
+// `out` alone.
+bool requireText(const Attributes& attributes, const std::string& key, std::string& out,
+                 const ElementReport& report);
+// A whole number; over MAX_COORDINATE it is read as MAX_COORDINATE.
+bool requireCoordinate(const Attributes& attributes, const std::string& key, int& out,
+                       const ElementReport& report);
+bool requirePosition(const Attributes& attributes, int& x, int& y,
+                     const ElementReport& report);  // "x", then "y"
 
 }  // namespace ostrel::skin

@@ -1,19 +1,17 @@
 #include <algorithm>
 
 #include "attributes.h"
-#include "common/console.h"
+#include "diagnostics.h"
 #include "elements.h"
 #include "grammar.h"
 #include "image_loader.h"
 
 namespace ostrel::skin {
 
-Background::Background(const Attributes& attributes, const std::string& dir) {
-    const std::string* name_text = findAttribute(attributes, "name");
-    const std::string* image_text = findAttribute(attributes, "image");
-    if (!name_text || !image_text) return;
-    name = *name_text;
-    rel_image = *image_text;
+Background::Background(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+                       const ElementReport& report) {
+    if (!requireText(attributes, "name", name, report)) return;
+    if (!requireText(attributes, "image", rel_image, report)) return;
     std::replace(rel_image.begin(), rel_image.end(), '\\', '/');
     image = imagePath(rel_image, dir);
     if (const std::string* color_text = findAttribute(attributes, "color")) {
@@ -21,11 +19,15 @@ Background::Background(const Attributes& attributes, const std::string& dir) {
         color = parseColour(*color_text).value_or(Colour{});
     }
     if (!imageFileExists(image)) {
-        common::printLine("Warning - Background image not found: " + image);
+        report.warn("Warning - Background image not found: " + image);
+        report.leaveOut("its image is missing or cannot be loaded");
         return;
     }
-    img = loadBackgroundImage(image);
-    if (!img) return;
+    img = loadBackgroundImage(image, images, report);
+    if (!img) {
+        report.leaveOut("its image is missing or cannot be loaded");
+        return;
+    }
     width = img->w;
     height = img->h;
     success = true;

@@ -1,7 +1,7 @@
 #include <array>
 #include <string_view>
 
-#include "controls.h"
+#include "common/game_console.h"
 #include "skin.h"
 
 // What one controller packet writes into a skin, and the press counters.
@@ -9,42 +9,43 @@ namespace ostrel::skin {
 
 namespace {
 
-// One byte of the packet, eight characters from `index` on.
-unsigned int byteAt(const std::string& packet, size_t index) {
-    return getint(std::string_view(packet).substr(index, 8));
+using common::ConsoleInfo;
+
+// One analog byte of the packet, eight characters from its first bit on.
+int analogValue(const std::string& packet, const common::AnalogByte& byte) {
+    const unsigned int bits = getint(std::string_view(packet).substr(byte.first_bit, 8));
+    return common::decodeAnalogByte(bits, byte.coding);
 }
 
-void setButtons(Skin& skin, const std::string& packet, std::span<const ButtonBit> bits) {
-    for (const ButtonBit& bit : bits) skin.setButtonValue(bit.name, packet[bit.index]);
+void setButtons(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
+    for (const common::ButtonBit& bit : info.buttons) {
+        skin.setButtonValue(std::string(bit.name), packet[bit.index]);
+    }
 }
 
-void parseN64(Skin& skin, const std::string& packet) {
-    setButtons(skin, packet, buttonBits("n64"));
-    skin.setStickXValue("stick_x", static_cast<int>(byteAt(packet, 16)));
-    skin.setStickYValue("stick_y", static_cast<int>(byteAt(packet, 24)));
+void setSticks(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
+    for (const common::StickBytes& stick : info.sticks) {
+        skin.setStickXValue(std::string(stick.x.name), analogValue(packet, stick.x));
+        skin.setStickYValue(std::string(stick.y.name), analogValue(packet, stick.y));
+    }
 }
 
-void parseGameCube(Skin& skin, const std::string& packet) {
-    setButtons(skin, packet, buttonBits("gamecube"));
-    // Stick bytes are centred on 128; trigger bytes start at 0.
-    const int lstick_x = static_cast<int>(byteAt(packet, 16)) - 128;
-    const int lstick_y = static_cast<int>(byteAt(packet, 24)) - 128;
-    const int cstick_x = static_cast<int>(byteAt(packet, 32)) - 128;
-    const int cstick_y = static_cast<int>(byteAt(packet, 40)) - 128;
-    const int trig_l = static_cast<int>(byteAt(packet, 48));
-    const int trig_r = static_cast<int>(byteAt(packet, 56));
-    skin.setStickXValue("lstick_x", lstick_x);
-    skin.setStickYValue("lstick_y", lstick_y);
-    skin.setStickXValue("cstick_x", cstick_x);
-    skin.setStickYValue("cstick_y", cstick_y);
-    skin.setAnalogValue("trig_l", trig_l);
-    skin.setAnalogValue("trig_r", trig_r);
-    skin.setRangebuttonValue("lstick_x", lstick_x);
-    skin.setRangebuttonValue("lstick_y", lstick_y);
-    skin.setRangebuttonValue("cstick_x", cstick_x);
-    skin.setRangebuttonValue("cstick_y", cstick_y);
-    skin.setRangebuttonValue("trig_l", trig_l);
-    skin.setRangebuttonValue("trig_r", trig_r);
+void setTriggers(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
+    for (const common::AnalogByte& trigger : info.triggers) {
+        skin.setAnalogValue(std::string(trigger.name), analogValue(packet, trigger));
+    }
+}
+
+// After the sticks and triggers, and with the same values.
+void setRangebuttons(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
+    if (!info.feeds_rangebuttons) return;
+    for (const common::StickBytes& stick : info.sticks) {
+        skin.setRangebuttonValue(std::string(stick.x.name), analogValue(packet, stick.x));
+        skin.setRangebuttonValue(std::string(stick.y.name), analogValue(packet, stick.y));
+    }
+    for (const common::AnalogByte& trigger : info.triggers) {
+        skin.setRangebuttonValue(std::string(trigger.name), analogValue(packet, trigger));
+    }
 }
 
 // N64 bytes of 128..255 are negative deflections; GameCube values arrive
@@ -95,7 +96,11 @@ unsigned int getint(std::string_view bits) {
 
 void Skin::setButtonValue(const std::string& control, char value) {
     for (Button& button : buttons) {
-        if (button.name == control) button.value = value;
+        if (button.name != control) continue;
+        // Only a press latches: a button held across frames shows its
+        // release in the very next frame.
+        if (value == '1' && button.value != '1') button.latched = true;
+        button.value = value;
     }
     for (Counter& counter : counters) {
         if (counter.name != control) continue;
@@ -109,7 +114,10 @@ void Skin::setButtonValue(const std::string& control, char value) {
 
 void Skin::setRangebuttonValue(const std::string& control, int value) {
     for (Rangebutton& rangebutton : rangebuttons) {
-        if (rangebutton.name == control) rangebutton.value = value;
+        if (rangebutton.name != control) continue;
+        const bool was_pressed = rangebutton.pressed();
+        rangebutton.value = value;
+        if (!was_pressed && rangebutton.pressed()) rangebutton.latched = true;
     }
 }
 
@@ -150,16 +158,26 @@ void Skin::resetCounters() {
     for (Counter& counter : counters) counter.reset();
 }
 
-void Skin::parsePacket(const std::string& packet) {
-    if (type == "nes" && packet.size() == 8) {
-        setButtons(*this, packet, buttonBits("nes"));
-    } else if (type == "snes" && packet.size() == 16) {
-        setButtons(*this, packet, buttonBits("snes"));
-    } else if (type == "n64" && packet.size() == 32) {
-        parseN64(*this, packet);
-    } else if (type == "gamecube" && packet.size() == 64) {
-        parseGameCube(*this, packet);
+bool Skin::releaseLatches() {
+    bool only_latched = false;
+    for (Button& button : buttons) {
+        only_latched = only_latched || (button.latched && button.value != '1');
+        button.latched = false;
     }
+    for (Rangebutton& rangebutton : rangebuttons) {
+        only_latched = only_latched || (rangebutton.latched && !rangebutton.pressed());
+        rangebutton.latched = false;
+    }
+    return only_latched;
+}
+
+void Skin::parsePacket(const std::string& packet) {
+    const ConsoleInfo& info = common::consoleInfo(console);
+    if (packet.size() != info.packet_length) return;
+    setButtons(*this, packet, info);
+    setSticks(*this, packet, info);
+    setTriggers(*this, packet, info);
+    setRangebuttons(*this, packet, info);
 }
 
 bool Rangebutton::pressed() const {

@@ -1,8 +1,7 @@
 #include <cmath>
-#include <memory>
 
 #include "attributes.h"
-#include "common/console.h"
+#include "diagnostics.h"
 #include "elements.h"
 #include "font_lookup.h"
 #include "grammar.h"
@@ -44,32 +43,35 @@ Colour readColour(const Attributes& attributes) {
 
 // A threshold text that fits no rule is reported; the counter still loads.
 std::optional<double> readThresholdAttribute(const Attributes& attributes,
-                                             const std::string& counter_name) {
+                                             const std::string& counter_name,
+                                             const ElementReport& report) {
     const std::string* text = findAttribute(attributes, "threshold");
     if (!text) return std::nullopt;
     const auto threshold = readThreshold(*text, counter_name);
-    if (!threshold) common::printLine("Warning - unknown value for threshold: " + *text);
+    if (!threshold) report.warn("Warning - unknown value for threshold: " + *text);
     return threshold;
 }
 
 }  // namespace
 
-// A counter on its own looks its font up afresh; the cache lives until the
-// delegated constructor has returned.
-Counter::Counter(const Attributes& attributes, const std::string& dir)
-    : Counter(attributes, dir, *std::make_unique<FontCache>()) {}
-
-Counter::Counter(const Attributes& attributes, const std::string& /*dir*/, FontCache& fonts) {
-    if (!readText(attributes, "name", name) || !readPosition(attributes, x, y)) return;
-    size = intAttribute(attributes, "size").value_or(DEFAULT_FONT_SIZE);
+Counter::Counter(const Attributes& attributes, const std::string& /*dir*/, FontCache& fonts,
+                 const ElementReport& report) {
+    if (!requireText(attributes, "name", name, report)) return;
+    if (!requirePosition(attributes, x, y, report)) return;
+    size = optionalInt(attributes, "size", report).value_or(DEFAULT_FONT_SIZE);
     font = textAttribute(attributes, "font", DEFAULT_FONT);
     render_font = fonts.open(font, size);
+    if (!render_font) {
+        report.ignore("no font \"" + font + "\" of size " + std::to_string(size) +
+                      " can be opened (sizes 1 to " + std::to_string(MAX_FONT_SIZE) +
+                      "), so the counter shows no text");
+    }
     color = readColour(attributes);
     prefix = textAttribute(attributes, "prefix", "");
     suffix = textAttribute(attributes, "suffix", "");
     const std::string* antialias_text = findAttribute(attributes, "antialias");
     antialias = antialias_text ? tobool(*antialias_text) : true;
-    threshold = readThresholdAttribute(attributes, name);
+    threshold = readThresholdAttribute(attributes, name, report);
     success = true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "common/console.h"
+#include "diagnostics.h"
 #include "font_lookup.h"
 
 namespace ostrel::skin {
@@ -40,19 +40,23 @@ DirectoryListing listDirectory(const fs::path& directory) {
 }
 
 void loadSkin(const std::string& path, const std::string& program_dir, FontCache& fonts,
-              std::vector<std::unique_ptr<Skin>>& skins) {
-    auto skin = std::make_unique<Skin>(path, program_dir, fonts);
+              const common::Output& output, std::vector<std::unique_ptr<Skin>>& skins) {
+    auto skin = std::make_unique<Skin>(path, program_dir, fonts, printWarnings(output));
     if (!skin->success) {
-        common::debug("Unsupported or invalid skin: " + path);
+        output.debug("Unsupported or invalid skin: " + path);
         return;
     }
-    common::debug("Loaded skin: " + path);
+    output.debug("Loaded skin: " + path);
     skins.push_back(std::move(skin));
 }
 
 }  // namespace
 
 std::vector<std::string> findSkinFiles(const std::string& skins_dir) {
+    return findFiles(skins_dir, [](const std::string& name) { return name == SKIN_FILE; });
+}
+
+std::vector<std::string> findFiles(const std::string& skins_dir, const FileNameFilter& wanted) {
     std::vector<std::string> found;
     // Directories still to walk, the next one last: each subdirectory is
     // walked completely before its next sibling.
@@ -62,7 +66,7 @@ std::vector<std::string> findSkinFiles(const std::string& skins_dir) {
         pending.pop_back();
         const DirectoryListing listing = listDirectory(directory);
         for (const fs::path& file : listing.files) {
-            if (file.filename() == SKIN_FILE) found.push_back(file.string());
+            if (wanted(file.filename().string())) found.push_back(file.string());
         }
         pending.insert(pending.end(), listing.subdirectories.rbegin(),
                        listing.subdirectories.rend());
@@ -70,11 +74,12 @@ std::vector<std::string> findSkinFiles(const std::string& skins_dir) {
     return found;
 }
 
-std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir) {
+std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
+                                                 const common::Output& output) {
     std::vector<std::unique_ptr<Skin>> skins;
     FontCache fonts;
     for (const std::string& path : findSkinFiles(program_dir + "/skins")) {
-        loadSkin(path, program_dir, fonts, skins);
+        loadSkin(path, program_dir, fonts, output, skins);
     }
     return skins;
 }

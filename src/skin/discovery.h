@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "skin.h"
 
 namespace ostrel::skin {
@@ -15,15 +17,17 @@ namespace ostrel::skin {
 // directories skipped. Empty when nothing is at `skins_dir`.
 std::vector<std::string> findSkinFiles(const std::string& skins_dir);
 
-// Walks program_dir + "/skins" top-down (a directory's files before its
-// subdirectories, file-system order, directory symlinks not followed) and
-// loads every file named exactly "skin.xml". Valid skins are returned in
-// walk order; each is reported through debug. Text rendering (TTF_Init) must
-// be initialised first, because counters open fonts.
-// The paths of every file named exactly "skin.xml" below `skins_dir`, in the
-// order of that walk.
-std::vector<std::string> findSkinFiles(const std::string& skins_dir);
+// The same walk, giving every file (anything that is not a directory once
+// links are followed) whose name `wanted` accepts.
+using FileNameFilter = std::function<bool(const std::string& file_name)>;
+std::vector<std::string> findFiles(const std::string& skins_dir, const FileNameFilter& wanted);
 
-std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir);
+// Walks program_dir + "/skins" as findSkinFiles does and loads every skin
+// found. Valid skins are returned in walk order; each skin is named in a
+// debug line on `output`, and the loader's warnings are printed there. Text
+// rendering (TTF_Init) must be initialised first, because counters open
+// fonts.
+std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
+                                                 const common::Output& output);
 
 }  // namespace ostrel::skin

@@ -10,18 +10,25 @@
 #include "common/sdl_handles.h"
 
 // The element classes of a skin document. Each constructor takes the
-// element's attribute map and the skin directory, validates in the
-// document's fixed attribute order, prints the element's one warning line
-// where one applies, and sets `success`; the skin keeps only successful
-// elements. Positions and sizes are pixels of the background image; integer
-// attributes saturate at INT_MAX, so code that adds to them (a position plus
-// a size or a stick's travel) must not do so in int.
+// element's attribute map, the skin directory, the skin's image budget where
+// it loads an image, and the report for the element's place in the document; it validates in the
+// document's fixed attribute order, reports the element's one warning line where one applies and,
+// when it stops, why it left the element out; and it sets `success`. The skin keeps only successful
+// elements. Positions and sizes are pixels of the background image; positions and stick travel are
+// at most MAX_COORDINATE, so a position plus a size or a travel never overflows an int.
 namespace ostrel::skin {
 
+class ElementReport;
 class FontCache;
+class ImageBudget;
 
 using Attributes = std::map<std::string, std::string>;
 using NameList = std::vector<std::string>;
+
+// Far beyond the largest image (MAX_IMAGE_SIDE), so an element placed there
+// is simply off every background, and small enough that composition can add
+// a size and a stick's travel to it in int.
+inline constexpr int MAX_COORDINATE = 1 << 20;
 
 struct Colour {
     Uint8 r = 0, g = 0, b = 0;
@@ -30,9 +37,11 @@ struct Colour {
 
 class Background final {
 public:
-    Background(const Attributes& attributes, const std::string& dir);
+    Background(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+               const ElementReport& report);
 
     bool success = false;
+    int line = 0;  // of the element in skin.xml
     std::string name;
     std::string image;      // full path
     std::string rel_image;  // the attribute with slashes, relative to the skin directory
@@ -45,12 +54,14 @@ public:
     int height = 0;
 };
 
-class Detail final {
+// What Detail, Button, Rangebutton, Stick and Analog share: an image drawn
+// at a place, on the backgrounds that `targets` and `ignores` allow.
+class ImageElement {
 public:
-    Detail(const Attributes& attributes, const std::string& dir);
     bool enabled(const std::string& background_name) const;
 
     bool success = false;
+    int line = 0;  // of the element in skin.xml
     std::string image;
     // IMAGE_PIXEL_FORMAT with blending on, already scaled to width x height.
     // Never null once `success` is true; with a width or height of 0 it is an
@@ -58,102 +69,84 @@ public:
     common::SurfacePtr img;
     int width = 0;
     int height = 0;
-    std::string name;
     int x = 0;
     int y = 0;
     std::optional<NameList> targets;
     NameList ignores;
+
+protected:
+    ImageElement() = default;
 };
 
-class Button final {
+class Detail final : public ImageElement {
 public:
-    Button(const Attributes& attributes, const std::string& dir);
-    bool enabled(const std::string& background_name) const;
+    Detail(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+           const ElementReport& report);
 
-    bool success = false;
+    std::string name;
+};
+
+class Button final : public ImageElement {
+public:
+    Button(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+           const ElementReport& report);
+    // Pressed now, or pressed at some packet since the last presented frame.
+    bool drawnPressed() const { return value == '1' || latched; }
+
     char value = '\0';  // the packet character of the button's bit; pressed when '1'
-    std::string image;
-    common::SurfacePtr img;  // as Detail::img
-    int width = 0;
-    int height = 0;
+    // Set when a packet presses the button, cleared once a frame has been
+    // presented, so that a tap between two frames shows in one of them.
+    bool latched = false;
     std::string name;
-    int x = 0;
-    int y = 0;
-    std::optional<NameList> targets;
-    NameList ignores;
 };
 
-class Rangebutton final {
+class Rangebutton final : public ImageElement {
 public:
-    Rangebutton(const Attributes& attributes, const std::string& dir);
-    bool enabled(const std::string& background_name) const;
+    Rangebutton(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+                const ElementReport& report);
     // True while value lies within [_from x 128, to x 128]; false with neither bound.
     bool pressed() const;
+    // Pressed now, or pressed at some packet since the last presented frame.
+    bool drawnPressed() const { return latched || pressed(); }
 
-    bool success = false;
-    int value = 0;  // -128..127 for a stick axis, 0..255 for a trigger
-    std::string image;
-    common::SurfacePtr img;  // as Detail::img
-    int width = 0;
-    int height = 0;
+    int value = 0;         // -128..127 for a stick axis, 0..255 for a trigger
+    bool latched = false;  // as Button::latched
     std::string name;
-    int x = 0;
-    int y = 0;
-    std::optional<NameList> targets;
-    NameList ignores;
     std::optional<double> _from;
     std::optional<double> to;
 };
 
-class Stick final {
+class Stick final : public ImageElement {
 public:
-    Stick(const Attributes& attributes, const std::string& dir);
-    bool enabled(const std::string& background_name) const;
+    Stick(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+          const ElementReport& report);
 
-    bool success = false;
     int xvalue = 0;  // -128..127, 0 is the centre
     int yvalue = 0;
-    std::string image;
-    common::SurfacePtr img;  // as Detail::img
-    int width = 0;
-    int height = 0;
     std::string xname;
     std::string yname;
-    int x = 0;
-    int y = 0;
     int xrange = 0;  // pixel travel at full deflection
     int yrange = 0;
-    std::optional<NameList> targets;
-    NameList ignores;
     bool xreverse = false;
     bool yreverse = false;
 };
 
-class Analog final {
+class Analog final : public ImageElement {
 public:
-    Analog(const Attributes& attributes, const std::string& dir);
-    bool enabled(const std::string& background_name) const;
+    Analog(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+           const ElementReport& report);
 
-    bool success = false;
     int value = 0;  // 0..255
-    std::string image;
-    common::SurfacePtr img;  // as Detail::img
-    int width = 0;
-    int height = 0;
     std::string name;
-    int x = 0;
-    int y = 0;
     std::string direction;  // "left", "right", "up" or "down"
     bool reverse = false;
-    std::optional<NameList> targets;
-    NameList ignores;
 };
 
 class Counter final {
 public:
-    Counter(const Attributes& attributes, const std::string& dir);
-    // The same, finding the font through `fonts` (shared by a batch of skins).
-    Counter(const Attributes& attributes, const std::string& dir, FontCache& fonts);
+    // Finds the font through `fonts`, which a batch of skins shares.
+    Counter(const Attributes& attributes, const std::string& dir, FontCache& fonts,
+            const ElementReport& report);
 
     // Renders prefix, value and suffix into `surface` (IMAGE_PIXEL_FORMAT,
     // blending on); leaves `surface` absent when there is no render_font.
@@ -167,6 +160,7 @@ public:
     void reset();
 
     bool success = false;
+    int line = 0;  // of the element in skin.xml
     int value = 0;
     bool pressed = false;
     bool pressed_analog = false;

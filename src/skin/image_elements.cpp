@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "attributes.h"
-#include "common/console.h"
+#include "diagnostics.h"
 #include "elements.h"
 #include "grammar.h"
 #include "image_loader.h"
@@ -12,37 +12,45 @@ namespace ostrel::skin {
 
 namespace {
 
+constexpr const char* IMAGE_UNUSABLE = "its image is missing or cannot be loaded";
+
 // The image attribute, the file's existence and the loaded image with its own
 // size; `kind` names the element in the not-found warning.
-bool loadElementImage(const Attributes& attributes, const std::string& dir, const char* kind,
-                      std::string& image, common::SurfacePtr& img, int& width, int& height) {
+bool loadElementImage(ImageElement& element, const Attributes& attributes, const std::string& dir,
+                      const char* kind, ImageBudget& images, const ElementReport& report) {
     const std::string* text = findAttribute(attributes, "image");
-    if (!text) return false;
-    image = imagePath(*text, dir);
-    if (!imageFileExists(image)) {
-        common::printLine(std::string("Warning - ") + kind + " image not found: " + image);
+    if (!text) {
+        report.leaveOut("no image attribute");
         return false;
     }
-    img = loadImage(image);
-    if (!img) return false;
-    width = img->w;
-    height = img->h;
+    element.image = imagePath(*text, dir);
+    if (!imageFileExists(element.image)) {
+        report.warn(std::string("Warning - ") + kind + " image not found: " + element.image);
+        report.leaveOut(IMAGE_UNUSABLE);
+        return false;
+    }
+    element.img = loadImage(element.image, images, report);
+    if (!element.img) {
+        report.leaveOut(IMAGE_UNUSABLE);
+        return false;
+    }
+    element.width = element.img->w;
+    element.height = element.img->h;
     return true;
 }
 
 // An absent or non-integer width or height keeps the loaded image's size.
-void readSize(const Attributes& attributes, int& width, int& height) {
-    readInt(attributes, "width", width);
-    readInt(attributes, "height", height);
+void readSize(const Attributes& attributes, ImageElement& element, const ElementReport& report) {
+    element.width = optionalInt(attributes, "width", report).value_or(element.width);
+    element.height = optionalInt(attributes, "height", report).value_or(element.height);
 }
 
-void readNameLists(const Attributes& attributes, std::optional<NameList>& targets,
-                   NameList& ignores) {
+void readNameLists(const Attributes& attributes, ImageElement& element) {
     if (const std::string* text = findAttribute(attributes, "target")) {
-        targets = splitNameList(*text);
+        element.targets = splitNameList(*text);
     }
     if (const std::string* text = findAttribute(attributes, "ignore")) {
-        ignores = splitNameList(*text);
+        element.ignores = splitNameList(*text);
     }
 }
 
@@ -51,18 +59,40 @@ bool readTrueValue(const Attributes& attributes, const std::string& key) {
     return text && isTrueValue(*text);
 }
 
-bool isDirection(const std::string& text) {
-    return text == "left" || text == "right" || text == "up" || text == "down";
+bool requireDirection(const Attributes& attributes, std::string& direction,
+                      const ElementReport& report) {
+    if (!requireText(attributes, "direction", direction, report)) return false;
+    if (direction == "left" || direction == "right" || direction == "up" || direction == "down") {
+        return true;
+    }
+    report.leaveOut("direction=\"" + direction + "\" is none of left, right, up, down");
+    return false;
 }
 
 // The last step of every image element: the image at its drawing size.
-bool scaleToSize(common::SurfacePtr& img, int width, int height, const std::string& image) {
-    img = scaleImage(std::move(img), width, height, image);
-    return img != nullptr;
+bool scaleToSize(ImageElement& element, ImageBudget& images, const ElementReport& report) {
+    element.img = scaleImage(std::move(element.img), element.width, element.height, element.image,
+                             images, report);
+    if (element.img) return true;
+    report.leaveOut(IMAGE_UNUSABLE);
+    return false;
 }
 
-bool enabledOn(const std::optional<NameList>& targets, const NameList& ignores,
-               const std::string& background_name) {
+// Detail, Button and Rangebutton share their attributes up to the range.
+template <class Element>
+bool readPlacedImage(Element& element, const Attributes& attributes, const std::string& dir,
+                     const char* kind, ImageBudget& images, const ElementReport& report) {
+    if (!loadElementImage(element, attributes, dir, kind, images, report)) return false;
+    if (!requireText(attributes, "name", element.name, report)) return false;
+    if (!requirePosition(attributes, element.x, element.y, report)) return false;
+    readSize(attributes, element, report);
+    readNameLists(attributes, element);
+    return true;
+}
+
+}  // namespace
+
+bool ImageElement::enabled(const std::string& background_name) const {
     const auto names = [&](const NameList& list) {
         return std::find(list.begin(), list.end(), background_name) != list.end();
     };
@@ -70,81 +100,51 @@ bool enabledOn(const std::optional<NameList>& targets, const NameList& ignores,
     return !names(ignores);
 }
 
-// Detail, Button and Rangebutton share their attributes up to the range.
-template <class Element>
-bool readPlacedImage(Element& element, const Attributes& attributes, const std::string& dir,
-                     const char* kind) {
-    if (!loadElementImage(attributes, dir, kind, element.image, element.img, element.width,
-                          element.height)) {
-        return false;
-    }
-    if (!readText(attributes, "name", element.name)) return false;
-    if (!readPosition(attributes, element.x, element.y)) return false;
-    readSize(attributes, element.width, element.height);
-    readNameLists(attributes, element.targets, element.ignores);
-    return true;
+Detail::Detail(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+               const ElementReport& report) {
+    if (!readPlacedImage(*this, attributes, dir, "Detail", images, report)) return;
+    success = scaleToSize(*this, images, report);
 }
 
-}  // namespace
-
-Detail::Detail(const Attributes& attributes, const std::string& dir) {
-    if (!readPlacedImage(*this, attributes, dir, "Detail")) return;
-    success = scaleToSize(img, width, height, image);
+Button::Button(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+               const ElementReport& report) {
+    if (!readPlacedImage(*this, attributes, dir, "Button", images, report)) return;
+    success = scaleToSize(*this, images, report);
 }
 
-bool Detail::enabled(const std::string& background_name) const {
-    return enabledOn(targets, ignores, background_name);
+Rangebutton::Rangebutton(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+                         const ElementReport& report) {
+    if (!readPlacedImage(*this, attributes, dir, "Rangebutton", images, report)) return;
+    _from = optionalFloat(attributes, "from", report);
+    to = optionalFloat(attributes, "to", report);
+    success = scaleToSize(*this, images, report);
 }
 
-Button::Button(const Attributes& attributes, const std::string& dir) {
-    if (!readPlacedImage(*this, attributes, dir, "Button")) return;
-    success = scaleToSize(img, width, height, image);
-}
-
-bool Button::enabled(const std::string& background_name) const {
-    return enabledOn(targets, ignores, background_name);
-}
-
-Rangebutton::Rangebutton(const Attributes& attributes, const std::string& dir) {
-    if (!readPlacedImage(*this, attributes, dir, "Rangebutton")) return;
-    _from = floatAttribute(attributes, "from");
-    to = floatAttribute(attributes, "to");
-    success = scaleToSize(img, width, height, image);
-}
-
-bool Rangebutton::enabled(const std::string& background_name) const {
-    return enabledOn(targets, ignores, background_name);
-}
-
-Stick::Stick(const Attributes& attributes, const std::string& dir) {
-    if (!loadElementImage(attributes, dir, "Stick", image, img, width, height)) return;
-    if (!readText(attributes, "xname", xname) || !readText(attributes, "yname", yname)) return;
-    if (!readPosition(attributes, x, y)) return;
-    readSize(attributes, width, height);
-    if (!readInt(attributes, "xrange", xrange) || !readInt(attributes, "yrange", yrange)) return;
-    readNameLists(attributes, targets, ignores);
+Stick::Stick(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+             const ElementReport& report) {
+    if (!loadElementImage(*this, attributes, dir, "Stick", images, report)) return;
+    if (!requireText(attributes, "xname", xname, report)) return;
+    if (!requireText(attributes, "yname", yname, report)) return;
+    if (!requirePosition(attributes, x, y, report)) return;
+    readSize(attributes, *this, report);
+    if (!requireCoordinate(attributes, "xrange", xrange, report)) return;
+    if (!requireCoordinate(attributes, "yrange", yrange, report)) return;
+    readNameLists(attributes, *this);
     xreverse = readTrueValue(attributes, "xreverse");
     yreverse = readTrueValue(attributes, "yreverse");
-    success = scaleToSize(img, width, height, image);
+    success = scaleToSize(*this, images, report);
 }
 
-bool Stick::enabled(const std::string& background_name) const {
-    return enabledOn(targets, ignores, background_name);
-}
-
-Analog::Analog(const Attributes& attributes, const std::string& dir) {
-    if (!loadElementImage(attributes, dir, "Analog", image, img, width, height)) return;
-    if (!readText(attributes, "name", name)) return;
-    if (!readPosition(attributes, x, y)) return;
-    readSize(attributes, width, height);
-    if (!readText(attributes, "direction", direction) || !isDirection(direction)) return;
+Analog::Analog(const Attributes& attributes, const std::string& dir, ImageBudget& images,
+               const ElementReport& report) {
+    if (!loadElementImage(*this, attributes, dir, "Analog", images, report)) return;
+    if (!requireText(attributes, "name", name, report)) return;
+    if (!requirePosition(attributes, x, y, report)) return;
+    readSize(attributes, *this, report);
+    if (!requireDirection(attributes, direction, report)) return;
     reverse = readTrueValue(attributes, "reverse");
-    readNameLists(attributes, targets, ignores);
-    success = scaleToSize(img, width, height, image);
-}
-
-bool Analog::enabled(const std::string& background_name) const {
-    return enabledOn(targets, ignores, background_name);
+    readNameLists(attributes, *this);
+    success = scaleToSize(*this, images, report);
 }
 
 }  // namespace ostrel::skin

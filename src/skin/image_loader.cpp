@@ -3,15 +3,17 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <optional>
 
-#include "common/console.h"
+#include "diagnostics.h"
 
 namespace ostrel::skin {
 
 namespace {
 
-void warnUnusable(const std::string& what, const std::string& path, const std::string& reason) {
-    common::printLine("Warning - " + what + ": " + path + " (" + reason + ")");
+void warnUnusable(const std::string& what, const std::string& path, const std::string& reason,
+                  const ElementReport& report) {
+    report.warn("Warning - " + what + ": " + path + " (" + reason + ")");
 }
 
 std::string sizeText(long long width, long long height) {
@@ -54,11 +56,6 @@ bool plainScale(SDL_Surface* source, SDL_Surface* target) {
 
 }  // namespace
 
-bool imageSizeAllowed(long long width, long long height) {
-    return width <= MAX_IMAGE_SIDE && height <= MAX_IMAGE_SIDE &&
-           width * height <= MAX_IMAGE_PIXELS;
-}
-
 bool imageFileExists(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(path, error);
@@ -66,25 +63,66 @@ bool imageFileExists(const std::string& path) {
 
 namespace {
 
-// The file as the image loader decodes it, in whatever format it came.
-common::SurfacePtr decode(const std::string& path) {
+constexpr const char* UNABLE_TO_LOAD = "Unable to load image";
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string overBudgetText(long long limit, const char* what) {
+    return "the skin's images together exceed " + std::to_string(limit) + " pixels " + what;
+}
+
+// Size and budget checks on what an image declares or turns out to be.
+bool decodeAllowed(const std::string& path, long long width, long long height, ImageBudget& budget,
+                   const ElementReport& report) {
+    if (!imageSizeAllowed(width, height)) {
+        warnUnusable(UNABLE_TO_LOAD, path, sizeText(width, height) + " is too large", report);
+        return false;
+    }
+    if (budget.takeDecoded(width * height)) return true;
+    warnUnusable(UNABLE_TO_LOAD, path, overBudgetText(budget.maxDecoded(), "as decoded"), report);
+    return false;
+}
+
+// Decodes under a ceiling, so a header that lied or could not be read
+// before still cannot make the decoder allocate more than one allowed
+// image takes (with room for a row of padding).
+common::SurfacePtr decodeBounded(const std::string& path, const ElementReport& report) {
+    constexpr std::size_t CEILING = static_cast<std::size_t>(MAX_IMAGE_PIXELS + MAX_IMAGE_SIDE) * 4;
+    const AllocationCeiling ceiling(CEILING);
     common::SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        warnUnusable("Unable to load image", path, IMG_GetError());
+    if (loaded) return loaded;
+    const std::string reason = ceiling.refused()
+                                   ? std::string("it needs more memory than one image may take")
+                                   : std::string(IMG_GetError());
+    warnUnusable(UNABLE_TO_LOAD, path, reason, report);
+    return nullptr;
+}
+
+// The file as the image loader decodes it, in whatever format it came. Only
+// regular files are read: a FIFO would block start-up for ever.
+common::SurfacePtr decode(const std::string& path, ImageBudget& budget,
+                          const ElementReport& report) {
+    if (!isRegularFile(path)) {
+        warnUnusable(UNABLE_TO_LOAD, path, "not a regular file", report);
         return nullptr;
     }
-    if (!imageSizeAllowed(loaded->w, loaded->h)) {
-        warnUnusable("Unable to load image", path,
-                     sizeText(loaded->w, loaded->h) + " is too large");
+    const std::optional<ImageSize> declared = declaredImageSize(path);
+    if (declared && !decodeAllowed(path, declared->width, declared->height, budget, report)) {
         return nullptr;
     }
+    common::SurfacePtr loaded = decodeBounded(path, report);
+    if (!loaded || declared) return loaded;
+    if (!decodeAllowed(path, loaded->w, loaded->h, budget, report)) return nullptr;
     return loaded;
 }
 
 common::SurfacePtr convertOrWarn(SDL_Surface* image, Uint32 format, SDL_BlendMode blend,
-                                 const std::string& path) {
+                                 const std::string& path, const ElementReport& report) {
     common::SurfacePtr converted = convert(image, format, blend);
-    if (!converted) warnUnusable("Unable to load image", path, SDL_GetError());
+    if (!converted) warnUnusable("Unable to load image", path, SDL_GetError(), report);
     return converted;
 }
 
@@ -94,22 +132,30 @@ bool mayBeTransparent(SDL_Surface* image) {
 
 }  // namespace
 
-common::SurfacePtr loadImage(const std::string& path) {
-    common::SurfacePtr loaded = decode(path);
+common::SurfacePtr loadImage(const std::string& path, ImageBudget& budget,
+                             const ElementReport& report) {
+    common::SurfacePtr loaded = decode(path, budget, report);
     if (!loaded) return nullptr;
-    return convertOrWarn(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND, path);
+    return convertOrWarn(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND, path,
+                         report);
 }
 
-common::SurfacePtr loadBackgroundImage(const std::string& path) {
-    common::SurfacePtr loaded = decode(path);
+common::SurfacePtr loadBackgroundImage(const std::string& path, ImageBudget& budget,
+                                       const ElementReport& report) {
+    common::SurfacePtr loaded = decode(path, budget, report);
     if (!loaded) return nullptr;
+    if (!budget.takeKept(static_cast<long long>(loaded->w) * loaded->h)) {
+        warnUnusable(UNABLE_TO_LOAD, path, overBudgetText(budget.maxKept(), "as kept"), report);
+        return nullptr;
+    }
     // Most backgrounds have no alpha channel at all and go straight to the
     // frame's format; those that have one are opaque only if every pixel is.
     if (!mayBeTransparent(loaded.get())) {
-        return convertOrWarn(loaded.get(), common::FRAME_PIXEL_FORMAT, SDL_BLENDMODE_NONE, path);
+        return convertOrWarn(loaded.get(), common::FRAME_PIXEL_FORMAT, SDL_BLENDMODE_NONE, path,
+                             report);
     }
     common::SurfacePtr image =
-        convertOrWarn(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND, path);
+        convertOrWarn(loaded.get(), common::IMAGE_PIXEL_FORMAT, SDL_BLENDMODE_BLEND, path, report);
     if (!image || hasTransparentPixel(image.get())) return image;
     common::SurfacePtr opaque =
         convert(image.get(), common::FRAME_PIXEL_FORMAT, SDL_BLENDMODE_NONE);
@@ -118,21 +164,28 @@ common::SurfacePtr loadBackgroundImage(const std::string& path) {
 }
 
 common::SurfacePtr scaleImage(common::SurfacePtr image, int width, int height,
-                              const std::string& path) {
-    if (width == image->w && height == image->h) return image;
+                              const std::string& path, ImageBudget& budget,
+                              const ElementReport& report) {
     if (!imageSizeAllowed(width, height)) {
-        warnUnusable("Unable to scale image", path, sizeText(width, height) + " is too large");
+        warnUnusable("Unable to scale image", path, sizeText(width, height) + " is too large",
+                     report);
         return nullptr;
     }
+    if (!budget.takeKept(static_cast<long long>(width) * height)) {
+        warnUnusable("Unable to scale image", path,
+                     overBudgetText(budget.maxKept(), "at their drawing sizes"), report);
+        return nullptr;
+    }
+    if (width == image->w && height == image->h) return image;
     common::SurfacePtr scaled = createImage(width, height);
     if (!scaled) {
-        warnUnusable("Unable to scale image", path, SDL_GetError());
+        warnUnusable("Unable to scale image", path, SDL_GetError(), report);
         return nullptr;
     }
     if (width == 0 || height == 0) return scaled;
     if (SDL_SoftStretchLinear(image.get(), nullptr, scaled.get(), nullptr) == 0) return scaled;
     if (plainScale(image.get(), scaled.get())) return scaled;
-    warnUnusable("Unable to scale image", path, SDL_GetError());
+    warnUnusable("Unable to scale image", path, SDL_GetError(), report);
     return nullptr;
 }
 

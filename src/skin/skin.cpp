@@ -1,14 +1,19 @@
 #include "skin.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <pugixml.hpp>
 #include <set>
 
 #include "attributes.h"
 #include "common/console.h"
+#include "diagnostics.h"
 #include "font_lookup.h"
+#include "image_limits.h"
 #include "image_loader.h"
 
 namespace ostrel::skin {
@@ -19,9 +24,8 @@ namespace {
 
 constexpr size_t REL_DIR_SHOWN = 45;
 
-bool isConsoleType(std::string_view text) {
-    return text == "nes" || text == "snes" || text == "n64" || text == "gamecube";
-}
+constexpr std::array<const char*, 7> ELEMENT_TAGS = {
+    "background", "detail", "button", "rangebutton", "stick", "analog", "counter"};
 
 // Absolute, with "." and ".." parts and repeated slashes removed; symbolic
 // links are left as they are.
@@ -80,12 +84,58 @@ bool isRegularFile(const std::string& path) {
 }
 
 // Reading anything but a regular file could block (a FIFO) or never end (a
-// device), so only regular files are parsed.
-bool parseDocument(const std::string& path, pugi::xml_document& document) {
-    if (!isRegularFile(path)) return false;
-    if (!document.load_file(path.c_str())) return false;
+// device), so only regular files are read, and no more of them than a skin
+// may hold.
+std::optional<std::string> readDocumentText(const std::string& path) {
+    if (!isRegularFile(path)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::string content(MAX_DOCUMENT_BYTES + 1, '\0');
+    file.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (file.bad()) return std::nullopt;
+    content.resize(static_cast<std::size_t>(file.gcount()));
+    return content;
+}
+
+std::size_t elementCount(const pugi::xml_node& root) {
+    std::size_t count = 0;
+    for (const char* tag : ELEMENT_TAGS) {
+        count += static_cast<std::size_t>(
+            std::distance(root.children(tag).begin(), root.children(tag).end()));
+    }
+    return count;
+}
+
+// Why the document holds more elements than a skin may; empty when it does not.
+std::string elementCountProblem(const pugi::xml_node& root) {
+    const std::size_t elements = elementCount(root);
+    if (elements <= MAX_ELEMENTS) return "";
+    return std::to_string(elements) + " elements, at most " + std::to_string(MAX_ELEMENTS);
+}
+
+bool parseDocument(const std::string& content, pugi::xml_document& document) {
+    if (!document.load_buffer(content.data(), content.size())) return false;
     return wellFormed(document);
 }
+
+// Line numbers of byte offsets, from one pass over the document.
+class LineIndex final {
+public:
+    explicit LineIndex(const std::string& content) {
+        for (std::size_t at = content.find('\n'); at != std::string::npos;
+             at = content.find('\n', at + 1)) {
+            line_ends_.push_back(at);
+        }
+    }
+    int lineAt(std::ptrdiff_t offset) const {
+        const auto before =
+            std::lower_bound(line_ends_.begin(), line_ends_.end(),
+                             static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)));
+        return 1 + static_cast<int>(before - line_ends_.begin());
+    }
+
+private:
+    std::vector<std::size_t> line_ends_;
+};
 
 Attributes attributesOf(const pugi::xml_node& node) {
     Attributes attributes;
@@ -93,6 +143,16 @@ Attributes attributesOf(const pugi::xml_node& node) {
         attributes.emplace(attribute.name(), attribute.value());
     }
     return attributes;
+}
+
+std::string labelOf(const std::string& tag, const Attributes& attributes) {
+    const std::string* xname = findAttribute(attributes, "xname");
+    const std::string* yname = findAttribute(attributes, "yname");
+    if (tag == "stick" && (xname || yname)) {
+        const std::string names = (xname ? *xname : "") + "/" + (yname ? *yname : "");
+        return elementLabel(tag, &names, nullptr);
+    }
+    return elementLabel(tag, findAttribute(attributes, "name"), findAttribute(attributes, "image"));
 }
 
 // The raw image text joined to the skin directory, backslashes turned into
@@ -103,43 +163,96 @@ std::string joinedImagePath(const std::string& dir, const std::string& image) {
     return joined;
 }
 
-void loadBackgrounds(const pugi::xml_node& root, const std::string& dir,
+// What every element of one document is loaded with.
+struct LoadContext {
+    const std::string& path;
+    const std::string& dir;
+    const LineIndex& lines;
+    const DiagnosticSink& diagnostics;
+    ImageBudget& images;
+
+    ElementReport reportFor(const pugi::xml_node& node, const Attributes& attributes) const {
+        return ElementReport(diagnostics, path, lines.lineAt(node.offset_debug()),
+                             labelOf(node.name(), attributes));
+    }
+};
+
+// A background whose image is not there under its raw joined path is left
+// out before construction, without a warning.
+bool passesBackgroundPrecheck(const Attributes& attributes, const std::string& dir,
+                              const ElementReport& report) {
+    const std::string* name = findAttribute(attributes, "name");
+    const std::string* image = findAttribute(attributes, "image");
+    if (!name || !image) {
+        report.leaveOut(std::string("no ") + (name ? "image" : "name") + " attribute");
+        return false;
+    }
+    if (imageFileExists(joinedImagePath(dir, *image))) return true;
+    report.leaveOut("its image is missing or cannot be loaded");
+    return false;
+}
+
+void loadBackgrounds(const pugi::xml_node& root, const LoadContext& context,
                      std::vector<Background>& backgrounds) {
     for (const pugi::xml_node& child : root.children("background")) {
         const Attributes attributes = attributesOf(child);
-        const std::string* name = findAttribute(attributes, "name");
-        const std::string* image = findAttribute(attributes, "image");
-        if (!name || !image) continue;
-        if (!imageFileExists(joinedImagePath(dir, *image))) continue;
-        Background background(attributes, dir);
+        const ElementReport report = context.reportFor(child, attributes);
+        if (!passesBackgroundPrecheck(attributes, context.dir, report)) continue;
+        Background background(attributes, context.dir, context.images, report);
+        background.line = report.line();
         if (background.success) backgrounds.push_back(std::move(background));
     }
 }
 
 template <class Element, class... Extra>
-void loadElements(const pugi::xml_node& root, const char* tag, const std::string& dir,
+void loadElements(const pugi::xml_node& root, const char* tag, const LoadContext& context,
                   std::vector<Element>& list, Extra&... extra) {
     for (const pugi::xml_node& child : root.children(tag)) {
-        Element element(attributesOf(child), dir, extra...);
+        const Attributes attributes = attributesOf(child);
+        const ElementReport report = context.reportFor(child, attributes);
+        Element element(attributes, context.dir, extra..., report);
+        element.line = report.line();
         if (element.success) list.push_back(std::move(element));
     }
 }
 
 struct RootAttributes {
     std::string name;
-    std::string type;
+    common::Console console;
     std::string author;
 };
 
-// The root's own attributes; nothing when the root is not a usable skin.
-std::optional<RootAttributes> readRoot(const pugi::xml_node& root) {
-    if (std::string_view(root.name()) != "skin") return std::nullopt;
-    const Attributes attributes = attributesOf(root);
-    const std::string* name = findAttribute(attributes, "name");
-    if (!name) return std::nullopt;
+std::string consoleNames() {
+    std::string names;
+    for (const common::ConsoleInfo& info : common::consoles()) {
+        names += (names.empty() ? "" : ", ") + std::string(info.name);
+    }
+    return names;
+}
+
+// Why the root makes the document no skin; empty when it does not.
+std::string rootProblem(const pugi::xml_node& root, const Attributes& attributes) {
+    if (std::string_view(root.name()) != "skin") {
+        return std::string("the root element is <") + root.name() + ">, not <skin>; not a skin";
+    }
+    if (!findAttribute(attributes, "name")) return "the skin has no name; not a skin";
     const std::string* type = findAttribute(attributes, "type");
-    if (!type || !isConsoleType(*type)) return std::nullopt;
-    return RootAttributes{*name, *type, textAttribute(attributes, "author", "")};
+    if (!type) return "the skin has no type; not a skin";
+    if (common::consoleNamed(*type)) return "";
+    return "type \"" + *type + "\" is none of " + consoleNames() + " (lower case); not a skin";
+}
+
+// The root's own attributes; nothing when the root is not a usable skin.
+std::optional<RootAttributes> readRoot(const pugi::xml_node& root, const ElementReport& report) {
+    const Attributes attributes = attributesOf(root);
+    const std::string problem = rootProblem(root, attributes);
+    if (!problem.empty()) {
+        report.leaveOut(problem);
+        return std::nullopt;
+    }
+    return RootAttributes{*findAttribute(attributes, "name"),
+                          *common::consoleNamed(*findAttribute(attributes, "type")),
+                          textAttribute(attributes, "author", "")};
 }
 
 }  // namespace
@@ -152,31 +265,55 @@ std::string relativeSkinDir(const std::string& dir, const std::string& program_d
     return "..." + lastCharacters(relative, REL_DIR_SHOWN);
 }
 
-Skin::Skin(const std::string& path, const std::string& program_dir)
-    : Skin(path, program_dir, *std::make_unique<FontCache>()) {}
+Skin::Skin(const std::string& path, const std::string& program_dir) {
+    FontCache fonts;
+    const common::Output output = common::standardOutput();
+    load(path, program_dir, fonts, printWarnings(output));
+}
 
-Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts) {
+Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
+           const DiagnosticSink& diagnostics) {
+    load(path, program_dir, fonts, diagnostics);
+}
+
+void Skin::load(const std::string& path, const std::string& program_dir, FontCache& fonts,
+                const DiagnosticSink& diagnostics) {
+    const ElementReport document_report(diagnostics, path, 0, "");
+    const std::optional<std::string> content = readDocumentText(path);
     pugi::xml_document document;
-    if (!parseDocument(path, document)) {
-        common::printLine("Warning - Unable to parse XML: " + path);
+    if (content && content->size() > MAX_DOCUMENT_BYTES) {
+        document_report.warn("Warning - Skin too large: " + path + " (more than " +
+                             std::to_string(MAX_DOCUMENT_BYTES) + " bytes)");
+        return;
+    }
+    if (!content || !parseDocument(*content, document)) {
+        document_report.warn("Warning - Unable to parse XML: " + path);
+        return;
+    }
+    if (const std::string problem = elementCountProblem(document.document_element());
+        !problem.empty()) {
+        document_report.warn("Warning - Skin too large: " + path + " (" + problem + ")");
         return;
     }
     dir = normalisedAbsolute(fs::path(path).parent_path().string());
     rel_dir = relativeSkinDir(dir, program_dir);
     const pugi::xml_node root = document.document_element();
-    const auto root_attributes = readRoot(root);
+    const auto root_attributes = readRoot(root, document_report);
     if (!root_attributes) return;
     name = root_attributes->name;
-    type = root_attributes->type;
+    console = root_attributes->console;
     author = root_attributes->author;
+    const LineIndex lines(*content);
+    ImageBudget images;
+    const LoadContext context{path, dir, lines, diagnostics, images};
     // Kind by kind, so warnings come in this order rather than document order.
-    loadBackgrounds(root, dir, backgrounds);
-    loadElements(root, "detail", dir, details);
-    loadElements(root, "button", dir, buttons);
-    loadElements(root, "rangebutton", dir, rangebuttons);
-    loadElements(root, "stick", dir, sticks);
-    loadElements(root, "analog", dir, analogs);
-    loadElements(root, "counter", dir, counters, fonts);
+    loadBackgrounds(root, context, backgrounds);
+    loadElements(root, "detail", context, details, images);
+    loadElements(root, "button", context, buttons, images);
+    loadElements(root, "rangebutton", context, rangebuttons, images);
+    loadElements(root, "stick", context, sticks, images);
+    loadElements(root, "analog", context, analogs, images);
+    loadElements(root, "counter", context, counters, fonts);
     success = true;
 }
 

@@ -4,18 +4,30 @@
 #include <string_view>
 #include <vector>
 
+#include "common/game_console.h"
+#include "diagnostics.h"
 #include "elements.h"
 
 namespace ostrel::skin {
+
+// A skin.xml longer than this, or with more elements, is refused with one
+// warning line: loading, checking and drawing a skin are linear in its
+// elements, and these bound the time a single skin can take.
+inline constexpr std::size_t MAX_DOCUMENT_BYTES = 4 * 1024 * 1024;
+inline constexpr std::size_t MAX_ELEMENTS = 10000;
 
 // One loaded skin.xml. The skin owns its elements and they own their images.
 class Skin final {
 public:
     // Loads the document at `path`; `program_dir` is the directory that holds
-    // the skins tree (rel_dir is relative to program_dir + "/skins").
+    // the skins tree (rel_dir is relative to program_dir + "/skins"). Every
+    // warning and every element left out goes to `diagnostics`; counter fonts
+    // are found through `fonts`, which a batch of skins shares.
+    Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
+         const DiagnosticSink& diagnostics);
+    // The same with a font cache of its own, printing the warnings on
+    // standard output as start-up does.
     Skin(const std::string& path, const std::string& program_dir);
-    // The same, finding counter fonts through `fonts` (shared by a batch of skins).
-    Skin(const std::string& path, const std::string& program_dir, FontCache& fonts);
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
 
@@ -26,6 +38,10 @@ public:
     void setAnalogValue(const std::string& name, int value);
     bool hasCounters() const { return !counters.empty(); }
     void resetCounters();
+    // Called once a frame has been presented: forgets which buttons and range
+    // buttons were pressed since the previous one. True when one of them was
+    // drawn pressed only by its latch, so the next frame looks different.
+    bool releaseLatches();
     // Writes one packet (one character per bit) into the elements' values.
     void parsePacket(const std::string& packet);
 
@@ -33,7 +49,7 @@ public:
     std::string dir;
     std::string rel_dir;
     std::string name;
-    std::string type;  // "nes", "snes", "n64" or "gamecube"
+    common::Console console = common::Console::nes;  // from the root's type
     std::string author;
     std::vector<Background> backgrounds;
     std::vector<Detail> details;
@@ -42,6 +58,10 @@ public:
     std::vector<Stick> sticks;
     std::vector<Analog> analogs;
     std::vector<Counter> counters;
+
+private:
+    void load(const std::string& path, const std::string& program_dir, FontCache& fonts,
+              const DiagnosticSink& diagnostics);
 };
 
 // The skin directory as the launcher shows it: `dir` relative to

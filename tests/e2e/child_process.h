@@ -28,6 +28,7 @@ public:
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool running();
     void signal(int number) const;
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

@@ -34,7 +34,7 @@ const std::map<std::string, ValueHandler>& valueOptions() {
          }},
         {"--console",
          [](Options& o, const std::string& v) -> std::string {
-             const auto console = consoleFromName(v);
+             const auto console = common::consoleNamed(v);
              if (console) o.plan.console = *console;
              return console ? "" : "expects nes, snes, n64 or gamecube";
          }},

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
 
 namespace ostrel::adapter_sim {
@@ -13,75 +12,6 @@ namespace {
 constexpr char CLEAR = '\0';
 constexpr char SET = '1';
 
-struct BitMap {
-    std::size_t length;
-    std::map<std::string_view, std::size_t> buttons;  // control name -> bit index
-};
-
-const BitMap& bitMap(Console console) {
-    static const BitMap nes{8,
-                            {{"a", 0},
-                             {"b", 1},
-                             {"select", 2},
-                             {"start", 3},
-                             {"up", 4},
-                             {"down", 5},
-                             {"left", 6},
-                             {"right", 7}}};
-    static const BitMap snes{16,
-                             {{"b", 0},
-                              {"y", 1},
-                              {"select", 2},
-                              {"start", 3},
-                              {"up", 4},
-                              {"down", 5},
-                              {"left", 6},
-                              {"right", 7},
-                              {"a", 8},
-                              {"x", 9},
-                              {"l", 10},
-                              {"r", 11}}};
-    static const BitMap n64{32,
-                            {{"a", 0},
-                             {"b", 1},
-                             {"z", 2},
-                             {"start", 3},
-                             {"up", 4},
-                             {"down", 5},
-                             {"left", 6},
-                             {"right", 7},
-                             {"l", 10},
-                             {"r", 11},
-                             {"cup", 12},
-                             {"cdown", 13},
-                             {"cleft", 14},
-                             {"cright", 15}}};
-    static const BitMap gamecube{64,
-                                 {{"start", 3},
-                                  {"y", 4},
-                                  {"x", 5},
-                                  {"b", 6},
-                                  {"a", 7},
-                                  {"l", 9},
-                                  {"r", 10},
-                                  {"z", 11},
-                                  {"up", 12},
-                                  {"down", 13},
-                                  {"right", 14},
-                                  {"left", 15}}};
-    switch (console) {
-        case Console::nes:
-            return nes;
-        case Console::snes:
-            return snes;
-        case Console::n64:
-            return n64;
-        case Console::gamecube:
-            return gamecube;
-    }
-    return nes;
-}
-
 // Writes `byte` as 8 bit characters from `first`, most significant first.
 void putByte(std::string& bits, std::size_t first, unsigned int byte) {
     for (std::size_t i = 0; i < 8; ++i) {
@@ -89,46 +19,24 @@ void putByte(std::string& bits, std::size_t first, unsigned int byte) {
     }
 }
 
-int clampAxis(int value) {
-    return std::clamp(value, -128, 127);
-}
-
-unsigned int twosComplement(int axis) {
-    return static_cast<unsigned int>(clampAxis(axis)) & 0xFFu;
-}
-
-unsigned int offsetBinary(int axis) {
-    return static_cast<unsigned int>(clampAxis(axis) + 128);
-}
-
-unsigned int triggerByte(int value) {
-    return static_cast<unsigned int>(std::clamp(value, 0, 255));
-}
-
+// The state's values in the order of the console's sticks and triggers.
 void putAnalogs(Console console, const ControllerState& state, std::string& bits) {
-    if (console == Console::n64) {
-        putByte(bits, 16, twosComplement(state.stick_x));
-        putByte(bits, 24, twosComplement(state.stick_y));
-        return;
+    const common::ConsoleInfo& info = common::consoleInfo(console);
+    const std::array<std::pair<int, int>, 2> sticks = {
+        {{state.stick_x, state.stick_y}, {state.cstick_x, state.cstick_y}}};
+    for (std::size_t i = 0; i < info.sticks.size() && i < sticks.size(); ++i) {
+        const common::StickBytes& stick = info.sticks[i];
+        putByte(bits, stick.x.first_bit, common::encodeAnalogByte(sticks[i].first, stick.x.coding));
+        putByte(bits, stick.y.first_bit,
+                common::encodeAnalogByte(sticks[i].second, stick.y.coding));
     }
-    if (console != Console::gamecube) return;
-    // A real pad always reports this bit set; the reader ignores it.
-    bits[8] = SET;
-    putByte(bits, 16, offsetBinary(state.stick_x));
-    putByte(bits, 24, offsetBinary(state.stick_y));
-    putByte(bits, 32, offsetBinary(state.cstick_x));
-    putByte(bits, 40, offsetBinary(state.cstick_y));
-    putByte(bits, 48, triggerByte(state.trig_l));
-    putByte(bits, 56, triggerByte(state.trig_r));
-}
-
-std::vector<std::string_view> namesByBit(Console console) {
-    std::vector<std::pair<std::size_t, std::string_view>> by_bit;
-    for (const auto& [name, bit] : bitMap(console).buttons) by_bit.emplace_back(bit, name);
-    std::sort(by_bit.begin(), by_bit.end());
-    std::vector<std::string_view> names;
-    for (const auto& entry : by_bit) names.push_back(entry.second);
-    return names;
+    const std::array<int, 2> triggers = {state.trig_l, state.trig_r};
+    for (std::size_t i = 0; i < info.triggers.size() && i < triggers.size(); ++i) {
+        const common::AnalogByte& trigger = info.triggers[i];
+        putByte(bits, trigger.first_bit, common::encodeAnalogByte(triggers[i], trigger.coding));
+    }
+    // A real GameCube pad always reports this bit set; the reader ignores it.
+    if (console == Console::gamecube) bits[8] = SET;
 }
 
 // 0 at the start of each period, 1 halfway, back to 0 at its end.
@@ -139,32 +47,21 @@ double triangle(double seconds, double period) {
 
 }  // namespace
 
-std::optional<Console> consoleFromName(std::string_view name) {
-    if (name == "nes") return Console::nes;
-    if (name == "snes") return Console::snes;
-    if (name == "n64") return Console::n64;
-    if (name == "gamecube") return Console::gamecube;
-    return std::nullopt;
-}
-
-std::size_t packetLength(Console console) {
-    return bitMap(console).length;
-}
-
-const std::vector<std::string_view>& buttonNames(Console console) {
-    // Indexed by Console, whose values run nes, snes, n64, gamecube from 0.
-    static const std::array<std::vector<std::string_view>, 4> names = {
-        namesByBit(Console::nes), namesByBit(Console::snes), namesByBit(Console::n64),
-        namesByBit(Console::gamecube)};
-    return names[static_cast<std::size_t>(console)];
+std::vector<std::string_view> buttonNames(Console console) {
+    std::vector<std::string_view> names;
+    for (const common::ButtonBit& bit : common::consoleInfo(console).buttons) {
+        names.push_back(bit.name);
+    }
+    return names;
 }
 
 std::string encodePacket(Console console, const ControllerState& state) {
-    const BitMap& map = bitMap(console);
-    std::string bits(map.length, CLEAR);
+    const common::ConsoleInfo& info = common::consoleInfo(console);
+    std::string bits(info.packet_length, CLEAR);
     for (const std::string& name : state.pressed) {
-        const auto found = map.buttons.find(name);
-        if (found != map.buttons.end()) bits[found->second] = SET;
+        for (const common::ButtonBit& bit : info.buttons) {
+            if (bit.name == name) bits[bit.index] = SET;
+        }
     }
     putAnalogs(console, state, bits);
     return bits;
@@ -172,7 +69,7 @@ std::string encodePacket(Console console, const ControllerState& state) {
 
 ControllerState demoState(Console console, double seconds) {
     ControllerState state;
-    const auto& names = buttonNames(console);
+    const auto names = buttonNames(console);
     const auto turn = static_cast<std::size_t>(seconds / BUTTON_HOLD_SECONDS);
     state.pressed.emplace_back(names[turn % names.size()]);
 

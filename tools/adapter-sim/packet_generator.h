@@ -5,28 +5,25 @@
 #include <string_view>
 #include <vector>
 
+#include "common/game_console.h"
+
 // Controller packets as the adapter puts them on the line: one character per
 // bit, 0x00 for a clear bit and "1" for a set one, without the closing LF.
 // Everything here is pure: a console and a state (or a time) in, bits out.
 namespace ostrel::adapter_sim {
 
-enum class Console { nes, snes, n64, gamecube };
-
-// "nes", "snes", "n64" or "gamecube"; nothing for any other word.
-std::optional<Console> consoleFromName(std::string_view name);
-
-// Bits per packet: 8, 16, 32 or 64.
-std::size_t packetLength(Console console);
+// Packets follow the program's own console table (common/game_console.h).
+using common::Console;
 
 // The console's buttons by control name, in the order the demonstration
-// presses them.
-const std::vector<std::string_view>& buttonNames(Console console);
+// presses them (the table's order).
+std::vector<std::string_view> buttonNames(Console console);
 
 // One poll of the controller. Axes are -128..127 with 0 at the centre and
 // positive up and right; triggers 0..255. Consoles ignore what they lack.
 struct ControllerState {
     std::vector<std::string> pressed{};  // control names of the held buttons
-    int stick_x = 0;                     // N64 stick, GameCube main stick
+    int stick_x = 0;                     // the main stick (the N64's only one)
     int stick_y = 0;
     int cstick_x = 0;  // GameCube C stick
     int cstick_y = 0;

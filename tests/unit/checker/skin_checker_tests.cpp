@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "checker/skin_checker.h"
+#include "support/recorded_output.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
 
@@ -21,10 +24,11 @@ struct SkinsTree {
         program.writeSkinPng(folder + "/dot.png", 10, 10);
         return path;
     }
-    int check(std::string& output) const {
-        ::testing::internal::CaptureStdout();
-        const int status = checker::runSkinCheck(program.skins(), program.path().string());
-        output = ::testing::internal::GetCapturedStdout();
+    int check(std::string& output) const { return checkTarget(program.skins(), output); }
+    int checkTarget(const std::string& target, std::string& output) const {
+        const ostrel::testing::RecordedOutput printed;
+        const int status = checker::runSkinCheck(target, program.path().string(), printed.output());
+        output = printed.text();
         return status;
     }
 };
@@ -94,6 +98,7 @@ TEST(SkinChecker, StickCounterWithoutThresholdAndStickTravelOffTheBackground) {
   <background name="Dark" image="bg.png"/>
   <stick image="dot.png" xname="stick_x" yname="lstick_y" x="5" y="40" xrange="20" yrange="8"/>
   <counter name="stick_x+" x="5" y="5"/>
+  <rangebutton name="stick_x" image="dot.png" x="5" y="5" from="0.5"/>
 </skin>)");
     std::string output;
     EXPECT_EQ(tree.check(output), 1);
@@ -104,6 +109,10 @@ TEST(SkinChecker, StickCounterWithoutThresholdAndStickTravelOffTheBackground) {
               std::string::npos)
         << output;
     EXPECT_NE(output.find(file + ":4: counter \"stick_x+\": a stick counter needs a threshold"),
+              std::string::npos)
+        << output;
+    // Only the GameCube feeds rangebuttons.
+    EXPECT_NE(output.find(file + ":5: rangebutton \"stick_x\": \"stick_x\" is never sent"),
               std::string::npos)
         << output;
 }
@@ -123,19 +132,148 @@ TEST(SkinChecker, DocumentsThatAreNoSkinAreReported) {
 
 TEST(SkinChecker, MissingDirectoryIsAnError) {
     TempDir program;
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(checker::runSkinCheck(program.file("nowhere"), program.path().string()), 1);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("ERROR: No skins directory at"),
-              std::string::npos);
+    const ostrel::testing::RecordedOutput printed;
+    EXPECT_EQ(
+        checker::runSkinCheck(program.file("nowhere"), program.path().string(), printed.output()),
+        1);
+    EXPECT_NE(printed.text().find("ERROR: No skins directory at"), std::string::npos);
 }
 
 TEST(SkinChecker, ShippedSkinsAreClean) {
     const std::string shipped = std::string(std::getenv("OSTREL_SOURCE_DIR")) + "/skins";
     TempDir program;
-    std::string output;
-    ::testing::internal::CaptureStdout();
-    const int status = checker::runSkinCheck(shipped, program.path().string());
-    output = ::testing::internal::GetCapturedStdout();
+    const ostrel::testing::RecordedOutput printed;
+    const int status = checker::runSkinCheck(shipped, program.path().string(), printed.output());
+    const std::string output = printed.text();
     EXPECT_EQ(status, 0) << output;
     EXPECT_EQ(output.find("Checked 0 skins"), std::string::npos) << output;
+}
+
+TEST(SkinChecker, NearMissNamesAreReportedAndNoSkinFailsTheCheck) {
+    SkinsTree tree;
+    const std::string near = tree.program.writeSkinFile("upper/Skin.xml", "<skin/>");
+    const std::string backup = tree.program.writeSkinFile("kept/skin.xml.bak", "<skin/>");
+    std::string output;
+    EXPECT_EQ(tree.check(output), 1);
+    EXPECT_NE(output.find(near + ": not loaded: a skin document must be named skin.xml exactly"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(backup + ": not loaded"), std::string::npos) << output;
+    EXPECT_NE(output.find("Checked 0 skins below"), std::string::npos) << output;
+    EXPECT_NE(output.find("no skin.xml found"), std::string::npos) << output;
+}
+
+TEST(SkinChecker, BackupBesideARealSkinIsNoFinding) {
+    SkinsTree tree;
+    tree.add("clean",
+             R"(<skin name="Clean" type="nes"><background name="Dark" image="bg.png"/></skin>)");
+    tree.program.writeSkinFile("clean/skin.xml.bak", "<skin/>");
+    std::string output;
+    EXPECT_EQ(tree.check(output), 0) << output;
+}
+
+TEST(SkinChecker, ValuesTheLoaderIgnoresOrWarnsAboutNameTheirElementAndLine) {
+    SkinsTree tree;
+    const std::string file = tree.add("values", R"(<skin name="Values" type="gamecube">
+  <background name="Dark" image="bg.png"/>
+  <rangebutton name="trig_r" image="dot.png" x="80" y="0" from=".5"/>
+  <counter name="a" x="0" y="0" threshold="lots"/>
+  <button name="a" image="dot.png" x="0" y="0" width="wide"/>
+  <counter name="b" x="0" y="20" size="5000"/>
+</skin>)");
+    const std::string expected[] = {
+        ":3: rangebutton \"trig_r\": from=\".5\" is no decimal number",
+        ":4: counter \"a\": Warning - unknown value for threshold: lots",
+        ":5: button \"a\": width=\"wide\" is no whole number",
+        ":6: counter \"b\": no font \"Arial\" of size 5000 can be opened",
+    };
+    std::string output;
+    EXPECT_EQ(tree.check(output), 1);
+    for (const std::string& line : expected) {
+        EXPECT_EQ(occurrences(output, file + line), 1) << line << "\n" << output;
+    }
+    EXPECT_EQ(output.find("has neither from nor to"), std::string::npos) << output;
+}
+
+TEST(SkinChecker, CounterTextRunningOffTheBackgroundIsFlagged) {
+    SkinsTree tree;
+    const std::string file = tree.add("counters", R"(<skin name="Counters" type="nes">
+  <background name="Dark" image="bg.png"/>
+  <counter name="a" x="2" y="2" size="10"/>
+  <counter name="b" x="70" y="2" size="10" prefix="B: "/>
+  <counter name="start" x="2" y="75" size="10"/>
+</skin>)");
+    std::string output;
+    EXPECT_EQ(tree.check(output), 1);
+    EXPECT_EQ(occurrences(output, "runs off the background"), 2) << output;
+    EXPECT_NE(output.find(file + ":4: counter \"b\": its text (\"B: 9999\") runs off"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find(file + ":5: counter \"start\": its text"), std::string::npos) << output;
+}
+
+TEST(SkinChecker, AcceptsOneSkinFileOrOneSkinFolder) {
+    SkinsTree tree;
+    const std::string clean =
+        R"(<skin name="A" type="nes"><background name="Dark" image="bg.png"/></skin>)";
+    const std::string file = tree.add("one", clean);
+    tree.add("two", R"(<skin name="B" type="nes"/>)");
+    std::string output;
+    EXPECT_EQ(tree.checkTarget(file, output), 0) << output;
+    EXPECT_NE(output.find("Checked 1 skin at " + file + ": no problems found"), std::string::npos)
+        << output;
+    EXPECT_EQ(tree.checkTarget(tree.program.skinPath("one"), output), 0) << output;
+    EXPECT_NE(output.find("Checked 1 skin below"), std::string::npos) << output;
+}
+
+TEST(SkinChecker, FindingsAreSortedByPathThenLine) {
+    SkinsTree tree;
+    const std::string broken = R"(<skin name="B" type="nes">
+  <background name="Dark" image="bg.png"/>
+  <button name="x" image="dot.png" x="0" y="0"/>
+  <button name="y" image="dot.png" x="0" y="0"/>
+</skin>)";
+    // Created in reverse order, so the walk is unlikely to meet them sorted.
+    const std::string z = tree.add("z", broken);
+    const std::string m = tree.add("m", broken);
+    const std::string a = tree.add("a", broken);
+    std::string output;
+    EXPECT_EQ(tree.check(output), 1);
+    std::vector<std::size_t> positions;
+    for (const std::string& file : {a, m, z}) {
+        for (const char* line : {":3:", ":4:"}) positions.push_back(output.find(file + line));
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << output;
+    EXPECT_EQ(std::count(positions.begin(), positions.end(), std::string::npos), 0) << output;
+}
+
+// The loader keeps loading these as it always has; the checker tells the
+// author where the document breaks the XML rules.
+TEST(SkinChecker, DocumentsThatAreNotWellFormedStillLoadButAreReported) {
+    struct Case {
+        const char* what;
+        std::string second_line;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"bare ampersand", R"(  <background name="Dark & Light" image="bg.png"/>)",
+         "line 2, column"},
+        {"< in an attribute", R"(  <background name="a<b" image="bg.png"/>)", "line 2, column"},
+        {"invalid UTF-8", "  <background name=\"\xff\" image=\"bg.png\"/>", "line 2, column"},
+        {"text after the root", "  <background name=\"Dark\" image=\"bg.png\"/>\n</skin>\ntrailing",
+         "line 4, column"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinsTree tree;
+        std::string document = "<skin name=\"S\" type=\"nes\">\n" + c.second_line + "\n";
+        if (std::string(c.what) != "text after the root") document += "</skin>\n";
+        const std::string file = tree.add("s", document);
+        std::string output;
+        EXPECT_EQ(tree.check(output), 1);
+        EXPECT_NE(output.find(file + ": not well-formed XML at " + c.where), std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("Unable to parse XML"), std::string::npos) << output;
+        EXPECT_EQ(output.find("no usable background"), std::string::npos) << output;
+    }
 }

@@ -6,9 +6,12 @@
 #include <filesystem>
 
 #include "config/config.h"
+#include "support/normal_user.h"
 #include "support/temp_dir.h"
 
 using namespace ostrel::config;
+using ostrel::testing::AsNormalUser;
+using ostrel::testing::giveToNormalUser;
 using ostrel::testing::readFile;
 using ostrel::testing::TempDir;
 
@@ -16,7 +19,8 @@ namespace {
 
 const char* const DEFAULT_LINES =
     "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-    "show_menu=1\nmenu_font_size=16\nshow_counters=1\n";
+    "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
+    "browser_source_port=0\n";
 
 struct ConfigFile {
     TempDir dir;
@@ -28,7 +32,7 @@ struct ConfigFile {
 
 }  // namespace
 
-TEST(Config, WithoutAFileGivesTheNineDefaultsInOrder) {
+TEST(Config, WithoutAFileGivesTheTablesDefaultsInOrder) {
     ConfigFile file;
     const Settings settings = file.cfg.loadAll();
     std::string keys;
@@ -55,37 +59,38 @@ TEST_P(ConfigLoad, ReadsTheValueTheFileGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ConfigLoad,
-    ::testing::Values(
-        LoadCase{"NotANumberKeepsDefault", "gc_dz=abc\n", "gc_dz", 10LL},
-        LoadCase{"NotANumberKeepsEarlierValue", "gc_dz=5\ngc_dz=abc\n", "gc_dz", 5LL},
-        LoadCase{"BlanksAroundTypedValue", "gc_dz=  7  \n", "gc_dz", 7LL},
-        LoadCase{"BlanksStayInUntypedValue", "port=  /dev/ttyUSB0\n", "port",
-                 std::string("  /dev/ttyUSB0")},
-        LoadCase{"BlankBeforeEqualsIsAnotherKey", "gc_dz =5\n", "gc_dz", 10LL},
-        LoadCase{"BlankBeforeEqualsKeyIsCarried", "gc_dz =5\n", "gc_dz ", std::string("5")},
-        LoadCase{"LaterValidLineWins", "gc_dz=3\ngc_dz=4\n", "gc_dz", 4LL},
-        LoadCase{"ValueHoldsEquals", "port=a=b\n", "port", std::string("a=b")},
-        LoadCase{"EmptyTypedKeepsDefault", "gc_dz=\n", "gc_dz", 10LL},
-        LoadCase{"EmptyUntypedIsEmpty", "port=\n", "port", std::string()},
-        LoadCase{"NegativeAccepted", "gc_dz=-5\n", "gc_dz", -5LL},
-        LoadCase{"SignedPlusAccepted", "gc_dz=+6\n", "gc_dz", 6LL},
-        LoadCase{"VeryLargeAccepted", "gc_dz=99999999999\n", "gc_dz", 99999999999LL},
-        LoadCase{"DecimalRefused", "gc_dz=1.5\n", "gc_dz", 10LL},
-        LoadCase{"KeysAreCaseSensitive", "GC_DZ=3\n", "gc_dz", 10LL},
-        LoadCase{"CrLfLineEnds", "gc_dz=3\r\nn64_dz=4\r\n", "n64_dz", 4LL},
-        LoadCase{"CrLineEnds", "gc_dz=3\rn64_dz=4\r", "n64_dz", 4LL},
-        LoadCase{"LastLineWithoutLineEnd", "gc_dz=3", "gc_dz", 3LL},
-        LoadCase{"NotUtf8CountsAsAbsent", "gc_dz=3\nport=\xff\xfe\n", "gc_dz", 10LL}),
+    ::testing::Values(LoadCase{"NotANumberKeepsDefault", "gc_dz=abc\n", "gc_dz", 10LL},
+                      LoadCase{"NotANumberKeepsEarlierValue", "gc_dz=5\ngc_dz=abc\n", "gc_dz", 5LL},
+                      LoadCase{"BlanksAroundTypedValue", "gc_dz=  7  \n", "gc_dz", 7LL},
+                      LoadCase{"BlanksStayInUntypedValue", "port=  /dev/ttyUSB0\n", "port",
+                               std::string("  /dev/ttyUSB0")},
+                      LoadCase{"BlankBeforeEqualsIsAnotherKey", "gc_dz =5\n", "gc_dz", 10LL},
+                      LoadCase{"BlankBeforeEqualsKeyIsCarried", "gc_dz =5\n", "gc_dz ",
+                               std::string("5")},
+                      LoadCase{"LaterValidLineWins", "gc_dz=3\ngc_dz=4\n", "gc_dz", 4LL},
+                      LoadCase{"ValueHoldsEquals", "port=a=b\n", "port", std::string("a=b")},
+                      LoadCase{"EmptyTypedKeepsDefault", "gc_dz=\n", "gc_dz", 10LL},
+                      LoadCase{"EmptyUntypedIsEmpty", "port=\n", "port", std::string()},
+                      LoadCase{"NegativeAccepted", "gc_dz=-5\n", "gc_dz", -5LL},
+                      LoadCase{"SignedPlusAccepted", "gc_dz=+6\n", "gc_dz", 6LL},
+                      LoadCase{"VeryLargeAccepted", "gc_dz=99999999999\n", "gc_dz", 99999999999LL},
+                      LoadCase{"DecimalRefused", "gc_dz=1.5\n", "gc_dz", 10LL},
+                      LoadCase{"KeysAreCaseSensitive", "GC_DZ=3\n", "gc_dz", 10LL},
+                      LoadCase{"CrLfLineEnds", "gc_dz=3\r\nn64_dz=4\r\n", "n64_dz", 4LL},
+                      LoadCase{"CrLineEnds", "gc_dz=3\rn64_dz=4\r", "n64_dz", 4LL},
+                      LoadCase{"LastLineWithoutLineEnd", "gc_dz=3", "gc_dz", 3LL},
+                      LoadCase{"NotUtf8IsReadAsBytes", "gc_dz=3\nport=\xff\xfe\n", "port",
+                               std::string("\xff\xfe")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Config, DuplicateKeyKeepsThePositionOfItsFirstLine) {
     ConfigFile file;
     file.write("zeta=1\nalpha=2\nzeta=3\n");
     const Settings settings = file.cfg.loadAll();
-    ASSERT_EQ(settings.size(), 11u);
-    EXPECT_EQ(settings.entries()[9].first, "zeta");
-    EXPECT_EQ(settings.entries()[9].second, Value(std::string("3")));
-    EXPECT_EQ(settings.entries()[10].first, "alpha");
+    ASSERT_EQ(settings.size(), 13u);
+    EXPECT_EQ(settings.entries()[11].first, "zeta");
+    EXPECT_EQ(settings.entries()[11].second, Value(std::string("3")));
+    EXPECT_EQ(settings.entries()[12].first, "alpha");
 }
 
 TEST(Config, SaveWritesDefaultsThenOldKeysThenNewKeysAndDropsJunk) {
@@ -94,32 +99,25 @@ TEST(Config, SaveWritesDefaultsThenOldKeysThenNewKeysAndDropsJunk) {
     Settings values;
     values.set("type", std::string("GameCube"));
     values.set("gc_dz", 12LL);
-    file.cfg.saveAll(values);
+    ASSERT_TRUE(file.cfg.saveAll(values).ok());
     EXPECT_EQ(file.content(),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=12\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=0\n"
+              "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
+              "browser_source_port=0\n"
               "port=/dev/ttyACM0\ngc_dz =5\ntype=GameCube\n");
 }
 
 TEST(Config, SaveOfOneKeyLeavesTheOthersInPlace) {
     ConfigFile file;
     file.write("skin=Blue\nport=/dev/ttyUSB0\n");
-    file.cfg.save("skin", std::string("Red"));
+    ASSERT_TRUE(file.cfg.save("skin", std::string("Red")).ok());
     EXPECT_EQ(file.content(), std::string(DEFAULT_LINES) + "skin=Red\nport=/dev/ttyUSB0\n");
 }
 
 TEST(Config, SavedTextValuesAreStripped) {
     ConfigFile file;
-    file.cfg.save("background", std::string("  Chroma key \t"));
+    ASSERT_TRUE(file.cfg.save("background", std::string("  Chroma key \t")).ok());
     EXPECT_EQ(file.cfg.load("background"), Value(std::string("Chroma key")));
-}
-
-TEST(Config, UnreadableFileGivesDefaultsAndTheNextSaveReplacesIt) {
-    ConfigFile file;
-    file.write(std::string("gc_dz=3\n\x80\x81 broken\n"));
-    EXPECT_EQ(file.cfg.load("gc_dz"), Value(10LL));
-    file.cfg.save("gc_dz", 4LL);
-    EXPECT_EQ(file.cfg.load("gc_dz"), Value(4LL));
 }
 
 TEST(Config, ASettingsPathThatIsNoRegularFileGivesDefaultsAndSaveFails) {
@@ -127,7 +125,7 @@ TEST(Config, ASettingsPathThatIsNoRegularFileGivesDefaultsAndSaveFails) {
     std::filesystem::create_directory(dir.file("config.txt"));
     Config as_directory(dir.file("config.txt"), programDefaults());
     EXPECT_EQ(as_directory.load("gc_dz"), Value(10LL));
-    EXPECT_THROW(as_directory.save("gc_dz", 4LL), SaveError);
+    EXPECT_FALSE(as_directory.save("gc_dz", 4LL).ok());
 
     ASSERT_EQ(mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
     Config as_fifo(dir.file("fifo.txt"), programDefaults());
@@ -141,13 +139,15 @@ TEST(Config, FailedSaveLeavesTheOldFileWholeAndReportsTheError) {
 
     // A file-size limit below the new content makes the write fail like a full disk.
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
+    rlimit saved_limit{};
+    getrlimit(RLIMIT_FSIZE, &saved_limit);
+    rlimit tiny = saved_limit;
     tiny.rlim_cur = 16;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    EXPECT_THROW(file.cfg.save("skin", std::string("A skin with a long name")), SaveError);
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const SaveResult saved = file.cfg.save("skin", std::string("A skin with a long name"));
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.error.find(file.dir.file("config.txt")), std::string::npos) << saved.error;
 
     EXPECT_EQ(file.content(), old_content);
     const auto entries = std::distance(std::filesystem::directory_iterator(file.dir.path()),
@@ -158,7 +158,7 @@ TEST(Config, FailedSaveLeavesTheOldFileWholeAndReportsTheError) {
 TEST(Config, SaveIntoAMissingDirectoryFailsWithAnError) {
     TempDir dir;
     Config cfg(dir.file("gone/config.txt"), programDefaults());
-    EXPECT_THROW(cfg.save("skin", std::string("x")), SaveError);
+    EXPECT_FALSE(cfg.save("skin", std::string("x")).ok());
     EXPECT_EQ(cfg.load("gc_dz"), Value(10LL));
 }
 
@@ -166,6 +166,155 @@ TEST(Config, ConvTypeConvertsTypedKeysOnly) {
     ConfigFile file;
     EXPECT_EQ(file.cfg.convType("n64_dz", " -12 "), Value(-12LL));
     EXPECT_EQ(file.cfg.convType("skin", " -12 "), Value(std::string(" -12 ")));
-    EXPECT_THROW(file.cfg.convType("n64_dz", "12a"), ConversionError);
-    EXPECT_THROW(file.cfg.convType("n64_dz", "- 12"), ConversionError);
+    EXPECT_EQ(file.cfg.convType("n64_dz", "12a"), std::nullopt);
+    EXPECT_EQ(file.cfg.convType("n64_dz", "- 12"), std::nullopt);
+}
+
+// Skin folders and names are whatever bytes the file system and skin.xml
+// hold; the file keeps them as they are.
+TEST(ConfigSurvives, ValuesRoundTripByteForByte) {
+    ConfigFile file;
+    const std::string latin1_dir = "sk\xe9ns/caf\xe9";  // ISO 8859-1, not UTF-8
+    const std::string broken = "\xff\xfe\x80 name \xc3";
+    Settings values;
+    values.set("skin_dir", latin1_dir);
+    values.set("skin", broken);
+    values.set("background_image", std::string("images\\new.png"));
+    ASSERT_TRUE(file.cfg.saveAll(values).ok());
+    EXPECT_EQ(file.cfg.load("skin_dir"), Value(latin1_dir));
+    EXPECT_EQ(file.cfg.load("skin"), Value(broken));
+    EXPECT_EQ(file.cfg.load("background_image"), Value(std::string("images\\new.png")));
+    ASSERT_TRUE(file.cfg.save("gc_dz", 3LL).ok());
+    EXPECT_EQ(file.cfg.load("gc_dz"), Value(3LL)) << "the file was read, not taken as absent";
+    EXPECT_NE(file.content().find("skin=" + broken + "\n"), std::string::npos);
+}
+
+// A typed number keeps the text it was saved with ("08") through later saves
+// of other keys.
+TEST(ConfigSurvives, OtherKeysKeepTheirTextThroughASave) {
+    ConfigFile file;
+    file.write("n64_dz=08\nport=/dev/ttyUSB0\ngc_dz=+7\n");
+    ASSERT_TRUE(file.cfg.save("skin", std::string("Red")).ok());
+    EXPECT_NE(file.content().find("n64_dz=08\n"), std::string::npos) << file.content();
+    EXPECT_NE(file.content().find("gc_dz=+7\n"), std::string::npos) << file.content();
+    EXPECT_EQ(file.cfg.load("n64_dz"), Value(8LL));
+}
+
+TEST(ConfigSurvives, ALineBreakInAValueIsRefusedAndInjectsNothing) {
+    for (const std::string name : {"Nice\nshow_menu=0", "Nice\rshow_menu=0", "Nice\r\n"}) {
+        ConfigFile file;
+        file.write("skin=Old\n");
+        const SaveResult saved = file.cfg.save("skin", name);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_NE(saved.error.find("line break"), std::string::npos) << saved.error;
+        EXPECT_EQ(file.content(), "skin=Old\n");
+        EXPECT_EQ(file.cfg.load("show_menu"), Value(1LL));
+    }
+}
+
+// What a save does to a file it cannot read: the old file is kept beside,
+// and the warning says where.
+TEST(ConfigSurvives, AnUnreadableFileIsKeptAsBadBeforeASaveReplacesIt) {
+    ConfigFile file;
+    const std::string damaged("gc_dz=3\n\0\0\0\0port=/dev/ttyUSB0\n", 30);
+    file.write(damaged);
+    EXPECT_EQ(file.cfg.load("gc_dz"), Value(10LL));
+    EXPECT_FALSE(std::filesystem::exists(file.dir.file("config.txt.bad"))) << "reads keep it";
+
+    const SaveResult saved = file.cfg.save("gc_dz", 4LL);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    ASSERT_EQ(saved.warnings.size(), 1u);
+    EXPECT_NE(saved.warnings[0].find(file.dir.file("config.txt.bad")), std::string::npos)
+        << saved.warnings[0];
+    EXPECT_EQ(readFile(file.dir.file("config.txt.bad")), damaged);
+    EXPECT_EQ(file.cfg.load("gc_dz"), Value(4LL));
+}
+
+TEST(ConfigSurvives, AFileTheUserMayNotReadIsKeptAsBad) {
+    ConfigFile file;
+    file.write("gc_dz=3\n");
+    ASSERT_TRUE(giveToNormalUser(file.dir.path().string()));
+    ASSERT_TRUE(giveToNormalUser(file.dir.file("config.txt")));
+    ASSERT_EQ(chmod(file.dir.file("config.txt").c_str(), 0200), 0);  // write only
+    AsNormalUser user;
+    ASSERT_TRUE(user.active());
+    EXPECT_EQ(file.cfg.load("gc_dz"), Value(10LL));
+    const SaveResult saved = file.cfg.save("gc_dz", 4LL);
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    ASSERT_EQ(saved.warnings.size(), 1u);
+    EXPECT_NE(saved.warnings[0].find("Permission denied"), std::string::npos) << saved.warnings[0];
+    EXPECT_TRUE(std::filesystem::exists(file.dir.file("config.txt.bad")));
+    EXPECT_EQ(file.cfg.load("gc_dz"), Value(4LL));
+}
+
+// An administrator may hand out a settings file the user may write in a
+// folder the user may not: the save then rewrites the file where it is.
+TEST(ConfigSurvives, AReadOnlyFolderWithAWritableFileStillSaves) {
+    ConfigFile file;
+    file.write("port=/dev/ttyUSB0\n");
+    ASSERT_TRUE(giveToNormalUser(file.dir.file("config.txt")));
+    ASSERT_EQ(chmod(file.dir.file("config.txt").c_str(), 0640), 0);
+    ASSERT_EQ(chmod(file.dir.path().c_str(), 0555), 0);
+    AsNormalUser user;
+    ASSERT_TRUE(user.active());
+    const SaveResult saved = file.cfg.save("skin", std::string("Red"));
+    ASSERT_TRUE(saved.ok()) << saved.error;
+    EXPECT_EQ(file.content(), std::string(DEFAULT_LINES) + "port=/dev/ttyUSB0\nskin=Red\n");
+    const auto entries = std::distance(std::filesystem::directory_iterator(file.dir.path()),
+                                       std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1) << "no temporary file";
+    struct stat info {};
+    ASSERT_EQ(stat(file.dir.file("config.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+    // Neither folder nor file writable: the error names the file.
+    ASSERT_EQ(chmod(file.dir.file("config.txt").c_str(), 0440), 0);
+    const SaveResult refused = file.cfg.save("skin", std::string("Blue"));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find(file.dir.file("config.txt")), std::string::npos) << refused.error;
+    EXPECT_EQ(file.cfg.load("skin"), Value(std::string("Red")));
+}
+
+TEST(ConfigSurvives, ASaveKeepsPermissionBitsAndMakesNewFilesByTheUmask) {
+    for (const mode_t mode : {0600, 0640, 0664, 0444}) {
+        ConfigFile file;
+        file.write("gc_dz=3\n");
+        ASSERT_EQ(chmod(file.dir.file("config.txt").c_str(), mode), 0);
+        ASSERT_TRUE(file.cfg.save("gc_dz", 4LL).ok());
+        struct stat info {};
+        ASSERT_EQ(stat(file.dir.file("config.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+    }
+    for (const mode_t mask : {022, 077}) {
+        ConfigFile file;
+        const mode_t old_mask = umask(mask);
+        const SaveResult saved = file.cfg.save("gc_dz", 4LL);
+        umask(old_mask);
+        ASSERT_TRUE(saved.ok());
+        struct stat info {};
+        ASSERT_EQ(stat(file.dir.file("config.txt").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+TEST(ConfigSurvives, ASaveWritesThroughSymbolicLinks) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    dir.write("real/settings.txt", "port=/dev/ttyUSB0\n");
+    std::filesystem::create_symlink("real/settings.txt", dir.file("middle"));
+    std::filesystem::create_symlink(dir.file("middle"), dir.file("config.txt"));
+    Config cfg(dir.file("config.txt"), programDefaults());
+    ASSERT_TRUE(cfg.save("skin", std::string("Red")).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("config.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("middle")));
+    EXPECT_NE(readFile(dir.file("real/settings.txt")).find("port=/dev/ttyUSB0\nskin=Red\n"),
+              std::string::npos);
+
+    // A link to a file that does not exist yet creates the file it names.
+    std::filesystem::create_symlink("real/new.txt", dir.file("dangling.txt"));
+    Config dangling(dir.file("dangling.txt"), programDefaults());
+    ASSERT_TRUE(dangling.save("skin", std::string("Blue")).ok());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.txt")));
+    EXPECT_EQ(dangling.load("skin"), Value(std::string("Blue")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("real/new.txt")));
 }

@@ -8,13 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "common/paths.h"
 #include "common/sdl_handles.h"
 #include "display/display_state.h"
 #include "display/draw.h"
-#include "link/link_state.h"
 #include "skin/skin.h"
 #include "support/png.h"
 #include "support/skin_files.h"
+#include "support/temp_dir.h"
 
 // Helpers for drawing tests: skins written to a temporary directory, frame
 // surfaces and the state one draw needs.
@@ -62,6 +63,25 @@ private:
     ostrel::testing::ProgramDir program_;
 };
 
+// Resource files as the program ships them, in a directory of their own.
+class Resources {
+public:
+    Resources() { common::setResourceDir(temp_.path().string()); }
+    ~Resources() { common::setResourceDir(""); }
+    void install() const {
+        ostrel::testing::writeSolidPng(temp_.file("icon.png"), 32, 32,
+                                       ostrel::testing::Rgb{200, 100, 0});
+        std::filesystem::copy_file(MONO_FONT, temp_.file("font.ttf"));
+    }
+    std::string file(const std::string& name) const { return temp_.file(name); }
+    void write(const std::string& name, const std::string& bytes) const {
+        temp_.write(name, bytes);
+    }
+
+private:
+    ostrel::testing::TempDir temp_;
+};
+
 // The state one draw needs, around a loaded skin and one of its backgrounds.
 struct DrawRig {
     DrawRig(skin::Skin& s, const skin::Background& b, int window_width, int window_height)
@@ -70,21 +90,22 @@ struct DrawRig {
         state.window_width = window_width;
         state.window_height = window_height;
     }
-    void draw(int force_redraw = 0) {
-        DrawContext context{state, link, settings, skin, background};
-        display::draw(context, force_redraw);
+    // Paints the window from the picture composed last.
+    void draw(const WindowLayers& layers = {}) {
+        DrawContext context{state, settings, skin, background};
+        display::draw(context, layers);
     }
-    // Draws one newly arrived packet's state.
+    // Composes the skin's state anew and paints it.
     void drawPacket() {
-        link.got_new_packet = true;
-        draw();
+        WindowLayers layers;
+        layers.compose = true;
+        draw(layers);
     }
 
     skin::Skin& skin;
     const skin::Background& background;
     common::SurfacePtr window;
     DisplayState state;
-    link::LinkState link;
     DisplaySettings settings;
 };
 

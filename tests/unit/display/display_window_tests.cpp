@@ -5,6 +5,7 @@
 
 #include "common/paths.h"
 #include "display/display_window.h"
+#include "display/frame_loop.h"
 #include "display/right_click_menu.h"
 #include "display_fixtures.h"
 #include "link/serial_link.h"
@@ -18,24 +19,6 @@ using ostrel::testing::Rgb;
 
 const Rgb IMAGE{10, 20, 30};
 const Rgb GREEN{0, 255, 0};
-
-// Resource files as the program ships them, in a directory of their own.
-class Resources {
-public:
-    Resources() { common::setResourceDir(temp_.path().string()); }
-    ~Resources() { common::setResourceDir(""); }
-    void install() const {
-        testing::writeSolidPng(temp_.file("icon.png"), 32, 32, Rgb{200, 100, 0});
-        std::filesystem::copy_file(fixtures::MONO_FONT, temp_.file("font.ttf"));
-    }
-    std::string file(const std::string& name) const { return temp_.file(name); }
-    void write(const std::string& name, const std::string& bytes) const {
-        temp_.write(name, bytes);
-    }
-
-private:
-    ostrel::testing::TempDir temp_;
-};
 
 // A 400 x 300 NES skin with button "a" at (100, 100) and a counter for it,
 // on a pseudo-terminal, under SDL's offscreen video driver.
@@ -57,8 +40,15 @@ protected:
     // Opens the window with the resources as they stand.
     void open() {
         ASSERT_TRUE(graphics.emplace().ok());
-        phase.emplace(link, settings, *skin, skin->backgrounds.at(0));
+        FrameLoopHooks hooks;
+        hooks.clock = [this] { return now_us; };
+        phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
         ASSERT_TRUE(openDisplayWindow(*phase));
+    }
+    // One wake of the loop a frame after the previous one.
+    void frame() {
+        now_us += FRAME_US;
+        runFrame(*phase);
     }
     void TearDown() override {
         phase.reset();
@@ -78,7 +68,7 @@ protected:
         return event;
     }
 
-    Resources resources;
+    fixtures::Resources resources;
     fixtures::SkinFiles files;
     std::unique_ptr<skin::Skin> skin;
     testing::PseudoTerminal adapter;  // the test plays the adapter
@@ -86,6 +76,7 @@ protected:
     DisplaySettings settings;
     std::optional<GraphicsLayer> graphics;
     std::optional<DisplayPhase> phase;
+    Micros now_us = 1'000'000;
 };
 
 TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
@@ -103,7 +94,7 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     EXPECT_TRUE(phase->state.font);
 
     skin->buttons.at(0).value = '\0';
-    runFrame(*phase);
+    frame();
     EXPECT_EQ(shown(110, 110), IMAGE);
     EXPECT_EQ(shown(399, 299), IMAGE);
     EXPECT_FALSE(phase->closed);
@@ -112,12 +103,12 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
 TEST_F(DisplayWindowTest, PacketFromTheAdapterLightsItsButton) {
     resources.install();
     open();
-    runFrame(*phase);
+    frame();
     adapter.send("\n1" + std::string(7, '\0') + "\n");
     // The pseudo-terminal hands bytes over asynchronously: give it frames.
-    for (int frame = 0; frame < 200 && !(shown(110, 110) == GREEN); ++frame) {
-        SDL_Delay(5);
-        runFrame(*phase);
+    for (int wake = 0; wake < 200 && !(shown(110, 110) == GREEN); ++wake) {
+        waitForWork(*phase);
+        frame();
     }
     EXPECT_EQ(shown(110, 110), GREEN);
     EXPECT_EQ(skin->counters.at(0).value, 1);
@@ -126,9 +117,9 @@ TEST_F(DisplayWindowTest, PacketFromTheAdapterLightsItsButton) {
 TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
     resources.install();
     open();
-    runFrame(*phase);
+    frame();
     SDL_SetWindowSize(phase->window.get(), 800, 600);
-    runFrame(*phase);
+    frame();
     EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.path() + " (800x600)");
     EXPECT_EQ(phase->state.window_width, 800);
     EXPECT_EQ(phase->state.window_height, 600);
@@ -136,7 +127,7 @@ TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
     EXPECT_EQ(shown(799, 599), IMAGE);
 
     SDL_SetWindowSize(phase->window.get(), 800, 300);
-    runFrame(*phase);
+    frame();
     EXPECT_EQ(shown(399, 299), IMAGE);
     EXPECT_EQ(shown(400, 0), (Rgb{255, 0, 255}));
 }
@@ -148,20 +139,20 @@ TEST_F(DisplayWindowTest, QuitFinishesTheFrameWithLaterEvents) {
     quit.type = SDL_QUIT;
     push(quit);
     push(mouseDown(50, 50, RIGHT_BUTTON));
-    runFrame(*phase);
+    frame();
     EXPECT_TRUE(phase->closed);
     EXPECT_TRUE(phase->state.rcm_open);
-    EXPECT_FALSE(link.got_new_packet) << "the frame's draw ran";
+    EXPECT_EQ(shown(50, 50), (Rgb{160, 160, 160})) << "the frame's draw ran";
 }
 
 TEST_F(DisplayWindowTest, RightThenLeftClickInOneFrameResetsCounters) {
     resources.install();
     open();
-    runFrame(*phase);
+    frame();
     skin->counters.at(0).value = 5;
     push(mouseDown(50, 50, RIGHT_BUTTON));
     push(mouseDown(60, 60, LEFT_BUTTON));
-    runFrame(*phase);
+    frame();
     EXPECT_EQ(skin->counters.at(0).value, 0);
     EXPECT_FALSE(phase->state.rcm_open);
 }
@@ -181,16 +172,19 @@ TEST_F(DisplayWindowTest, MissingResourcesWarnAndTheWindowStillOpens) {
     EXPECT_FALSE(phase->state.font);
 
     // Text that needs the font is left out, nothing else.
-    link.show_menu = true;
-    link.menu_data = "Menu\n> item";
+    adapter.send("\nMenu\r\n> item\r\n");
     push(mouseDown(50, 50, RIGHT_BUTTON));
-    runFrame(*phase);
+    for (int wake = 0; wake < 200 && !phase->loop.overlay; ++wake) {
+        waitForWork(*phase);
+        frame();
+    }
+    frame();
     EXPECT_TRUE(phase->state.rcm_open);
     EXPECT_EQ(shown(5, 5), (Rgb{0, 0, 0}));
 }
 
 TEST(DisplayPhaseRun, QuitEndsWithStatusZeroAndClosesThePort) {
-    Resources resources;
+    fixtures::Resources resources;
     resources.install();
     fixtures::SkinFiles files;
     testing::writeSolidPng(files.image("bg.png"), 64, 48, IMAGE);

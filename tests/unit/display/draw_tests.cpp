@@ -77,8 +77,7 @@ TEST_F(DrawTest, PictureScaledToTopLeftWithBackgroundColourBeyond) {
         const bool uncovered = c.pw < c.ww || c.ph < c.wh;
         const Rgb corner = uncovered ? FILL : Rgb{255, 255, 255};
         EXPECT_EQ(testing::pixel(w, c.ww - 1, c.wh - 1), corner);
-        EXPECT_EQ(r.state.display->w, c.pw);
-        EXPECT_EQ(r.state.display->h, c.ph);
+        EXPECT_EQ(r.state.frames.full()->w, 400);
     }
 }
 
@@ -91,23 +90,14 @@ TEST_F(DrawTest, EnlargedPictureIsSmoothed) {
     EXPECT_FALSE(seam == (Rgb{255, 255, 255}));
 }
 
-TEST_F(DrawTest, IdleDrawLeavesWindowUntouchedAndClearsFlag) {
+TEST_F(DrawTest, RepaintShowsTheLastPictureWithoutComposing) {
     fixtures::DrawRig r = rig(400, 300);
     r.drawPacket();
+    SDL_Surface* frame = r.state.frames.full();
     fixtures::fill(r.window.get(), MARK);
+    skin->backgrounds.at(0).color = {1, 1, 1};  // would show if the picture were composed
     r.draw();
-    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), MARK);
-    EXPECT_EQ(testing::pixel(r.window.get(), 399, 299), MARK);
-    EXPECT_FALSE(r.link.got_new_packet);
-}
-
-TEST_F(DrawTest, ForcedDrawRepaintsFromTheLastFrameWithoutComposing) {
-    fixtures::DrawRig r = rig(400, 300);
-    r.drawPacket();
-    SDL_Surface* frame = r.state.display.get();
-    fixtures::fill(r.window.get(), MARK);
-    r.draw(1);
-    EXPECT_EQ(r.state.display.get(), frame) << "same size: the frame is kept, not stretched";
+    EXPECT_EQ(r.state.frames.full(), frame);
     EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), IMAGE);
 }
 
@@ -118,36 +108,44 @@ TEST_F(DrawTest, ResizeWithoutPacketsRescalesTheLastPicture) {
     r.state.gameDisplay = bigger.get();
     r.state.window_width = 800;
     r.state.window_height = 600;
-    r.draw(1);
+    r.draw();
     EXPECT_EQ(testing::pixel(bigger.get(), 0, 0), IMAGE);
     EXPECT_EQ(testing::pixel(bigger.get(), 799, 599), (Rgb{255, 255, 255}));
-    EXPECT_EQ(r.state.display->w, 800);
 }
 
-TEST_F(DrawTest, ZeroSizedPictureShowsColourUntilTheNextPacket) {
+// Every size is scaled from the full-size picture: a window made tiny and
+// large again, with no packet in between, shows the picture as sharp as the
+// first time.
+TEST_F(DrawTest, ShrinkingAndGrowingWithoutPacketsKeepsThePictureSharp) {
+    fixtures::DrawRig r = rig(800, 600);
+    r.drawPacket();
+    common::SurfacePtr first = fixtures::makeFrame(800, 600);
+    SDL_BlitSurface(r.window.get(), nullptr, first.get(), nullptr);
+
+    for (const SDL_Point size : {SDL_Point{1, 1}, SDL_Point{37, 29}, SDL_Point{800, 600}}) {
+        r.state.window_width = size.x;
+        r.state.window_height = size.y;
+        r.draw();
+    }
+    EXPECT_EQ(0, std::memcmp(first->pixels, r.window->pixels, first->pitch * 600));
+}
+
+TEST_F(DrawTest, ZeroSizedPictureShowsTheColour) {
     fixtures::DrawRig r = rig(400, 300);
     r.state.window_width = 1;  // 1 x 0.75: no row left
     r.state.window_height = 1;
     r.drawPacket();
     EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), FILL);
-
-    r.state.window_width = 400;  // room again, but no packet yet
-    r.state.window_height = 300;
-    r.draw(1);
-    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), FILL);
-    EXPECT_EQ(testing::pixel(r.window.get(), 399, 299), FILL);
-
-    r.drawPacket();
-    EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), IMAGE);
 }
 
-TEST_F(DrawTest, DrawWithoutWindowSurfaceDoesNothingButClearTheFlag) {
+TEST_F(DrawTest, DrawWithoutWindowSurfaceOnlyComposes) {
     fixtures::DrawRig r = rig(400, 300);
     r.state.gameDisplay = nullptr;
-    r.link.show_menu = true;
     r.state.rcm_open = true;
-    r.drawPacket();
-    EXPECT_FALSE(r.link.got_new_packet);
+    const std::string menu = "Menu";
+    r.draw(WindowLayers{true, true, "x", &menu});
+    ASSERT_TRUE(r.state.frames.full());
+    EXPECT_EQ(testing::pixel(r.state.frames.full(), 0, 0), IMAGE);
 }
 
 TEST_F(DrawTest, PressedButtonAppearsScaledAfterAPacket) {

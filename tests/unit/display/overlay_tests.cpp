@@ -22,6 +22,40 @@ TEST(Latin1ToUtf8, EachByteBecomesTheCharacterOfItsCode) {
     for (const auto& [latin1, utf8] : cases) EXPECT_EQ(latin1ToUtf8(latin1), utf8);
 }
 
+// `count` lines; the line at `cursor` (if any) starts with `prefix` and ">".
+std::string menuText(int count, int cursor, const std::string& prefix = "") {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += "\r\n";
+        text += i == cursor ? prefix + "> item" : "  item";
+    }
+    return text;
+}
+
+TEST(MenuScroll, KeepsTheCursorLineInView) {
+    EXPECT_EQ(menu_spacing(16), 13);
+    const struct {
+        const char* name;
+        std::string text;
+        int window_height, font_size, offset;
+    } cases[] = {
+        {"cursor 20 fits", menuText(30, 20), 300, 16, 0},
+        {"cursor 25 scrolls", menuText(30, 25), 300, 16, 51},
+        {"no cursor line", menuText(30, -1), 300, 16, 0},
+        {"the later cursor line counts", menuText(30, 25) + "\n>", 300, 16, 30 * 13 - 274},
+        {"'>' after other text is no cursor", menuText(30, 5) + "\nx >", 300, 16, 0},
+        {"spaces, tabs and CR before '>'", menuText(30, 25, " \t\r"), 300, 16, 51},
+        {"codes 11, 12, 28-31, 133, 160", menuText(30, 25, "\v\f\x1c\x1d\x1e\x1f\x85\xa0"), 300, 16,
+         51},
+        {"other characters before '>'", menuText(30, 25, "\x01"), 300, 16, 0},
+        {"small window", menuText(3, 2), 20, 10, 2 * 7 - (20 - 14)},
+        {"empty text", "", 300, 16, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(getMenuYOffset(c.text, c.window_height, c.font_size), c.offset) << c.name;
+    }
+}
+
 // The overlay drawn over a red 400 x 300 window with font.ttf at 16 points.
 class OverlayTest : public ::testing::Test {
 protected:
@@ -33,9 +67,8 @@ protected:
         state.window_height = 300;
         state.menu_font.reset(TTF_OpenFont(fixtures::MONO_FONT, settings.menu_font_size));
         ASSERT_TRUE(state.menu_font);
-        link.show_menu = true;
     }
-    void drawOverlay() { drawMenuOverlay(state, link, settings, window.get()); }
+    void drawOverlay() { drawMenuOverlay(state, menu_data, settings, window.get()); }
 
     // Rows [top, bottom) of the window hold some non-black pixel.
     bool inkInRows(int top, int bottom) const {
@@ -62,7 +95,7 @@ protected:
 
     common::SurfacePtr window;
     DisplayState state;
-    link::LinkState link;
+    std::string menu_data;
     DisplaySettings settings;
 };
 
@@ -74,19 +107,19 @@ TEST_F(OverlayTest, CursorLineStaysInViewWhenFarDown) {
     // Spacing 13, limit 300 - 26 = 274: index 20 (260) needs no scroll,
     // index 25 (325) scrolls by 51 and its line starts at y = 276.
     const int ink = firstInkRow("> Reset");
-    link.menu_data = cursorAt(20);
+    menu_data = cursorAt(20);
     drawOverlay();
     EXPECT_EQ(firstInkRowInWindow(), 2 + 260 + ink);
 
     fixtures::fill(window.get(), RED);
-    link.menu_data = cursorAt(25);
+    menu_data = cursorAt(25);
     drawOverlay();
     EXPECT_EQ(firstInkRowInWindow(), 276 + ink);
     EXPECT_EQ(testing::pixel(window.get(), 399, 0), BLACK);
 }
 
 TEST_F(OverlayTest, TextIsWhiteWithoutAntialiasingAtTheMargin) {
-    link.menu_data = "#####";
+    menu_data = "#####";
     drawOverlay();
     int other = 0;
     int leftmost = window->w;
@@ -107,7 +140,7 @@ TEST_F(OverlayTest, LineHoldingNulEndsTheOverlay) {
     // Lines overlap in rows, so the later ones are told apart by where
     // their text starts: short lines first, then indented ones.
     const std::string indent(10, ' ');
-    link.menu_data = "A\nB\n" + indent + std::string("C\0C", 3) + "\n" + indent + "DDDD\n";
+    menu_data = "A\nB\n" + indent + std::string("C\0C", 3) + "\n" + indent + "DDDD\n";
     drawOverlay();
     EXPECT_TRUE(inkInRows(2, 15));
     EXPECT_TRUE(inkInRows(15, 28));
@@ -116,60 +149,33 @@ TEST_F(OverlayTest, LineHoldingNulEndsTheOverlay) {
 }
 
 TEST_F(OverlayTest, NulLineAboveTheWindowStillEndsTheOverlay) {
-    link.menu_data = std::string("\0\n", 2) + cursorAt(25);
+    menu_data = std::string("\0\n", 2) + cursorAt(25);
     drawOverlay();
     EXPECT_FALSE(inkInRows(0, 300));
     EXPECT_EQ(testing::pixel(window.get(), 10, 10), BLACK);
 }
 
 TEST_F(OverlayTest, CarriageReturnsAreDroppedAndEmptyLinesAdvance) {
-    link.menu_data = "\r\n\n\rA\rB\r\n";
+    menu_data = "\r\n\n\rA\rB\r\n";
     drawOverlay();
     const int ink = firstInkRow("AB");
     EXPECT_EQ(firstInkRowInWindow(), 2 + 2 * 13 + ink);
     // The line reads "AB": same pixels as "AB" drawn alone.
     fixtures::fill(window.get(), RED);
-    link.menu_data = "\n\nAB";
+    menu_data = "\n\nAB";
     drawOverlay();
     common::SurfacePtr expected = fixtures::makeFrame(400, 300);
     SDL_BlitSurface(window.get(), nullptr, expected.get(), nullptr);
-    link.menu_data = "\r\n\n\rA\rB\r\n";
+    menu_data = "\r\n\n\rA\rB\r\n";
     drawOverlay();
     EXPECT_EQ(0, std::memcmp(expected->pixels, window->pixels, expected->pitch * 300));
 }
 
 TEST_F(OverlayTest, WithoutFontOnlyTheBlackFill) {
     state.menu_font.reset();
-    link.menu_data = "Menu\n> item";
+    menu_data = "Menu\n> item";
     drawOverlay();
     EXPECT_FALSE(inkInRows(0, 300));
-}
-
-TEST_F(OverlayTest, DrawnOnlyWhenAllowedMenuTextAndQuiet) {
-    struct Case {
-        bool setting, flag;
-        int waiting;
-        bool drawn;
-    };
-    const Case cases[] = {{true, true, 0, true},
-                          {false, true, 0, false},
-                          {true, false, 0, false},
-                          {true, true, 12, false}};
-    fixtures::SkinFiles files;
-    testing::writeSolidPng(files.image("bg.png"), 400, 300, RED);
-    auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
-    for (const Case& c : cases) {
-        fixtures::DrawRig r(*skin, skin->backgrounds.at(0), 400, 300);
-        fixtures::fill(r.window.get(), RED);
-        r.settings.show_menu = c.setting;
-        r.link.show_menu = c.flag;
-        r.link.dont_draw_menu = c.waiting;
-        r.link.got_new_packet = true;
-        r.draw();
-        EXPECT_EQ(testing::pixel(r.window.get(), 5, 5), c.drawn ? BLACK : RED)
-            << c.setting << c.flag << c.waiting;
-        EXPECT_FALSE(r.link.got_new_packet);
-    }
 }
 
 TEST_F(OverlayTest, CoversTheRightClickMenu) {
@@ -179,10 +185,11 @@ TEST_F(OverlayTest, CoversTheRightClickMenu) {
     fixtures::DrawRig r(*skin, skin->backgrounds.at(0), 400, 300);
     r.state.rcm_open = true;
     r.state.pointer_position = [] { return SDL_Point{0, 0}; };
-    r.link.show_menu = true;
-    r.draw();
+    const std::string menu = "Menu";
+    WindowLayers layers;
+    layers.overlay = &menu;
+    r.draw(layers);
     EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), BLACK);
-    EXPECT_TRUE(r.state.prev_rcm_open);
 }
 
 }  // namespace

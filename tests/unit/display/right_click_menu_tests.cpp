@@ -179,8 +179,8 @@ TEST_F(MenuDrawTest, MissingFontLeavesTheEntryBlank) {
     EXPECT_FALSE(fixtures::anyPixelOtherThan(window.get(), 51, 31, 249, 51, PLAIN));
 }
 
-// draw() keeps the menu on screen while open and wipes it once after.
-TEST(MenuInDraw, RepaintsWhileOpenAndOnceAfterClosing) {
+// A paint shows the menu while it is open and the picture alone after.
+TEST(MenuInDraw, ShownWhileOpenAndWipedAfterClosing) {
     fixtures::SkinFiles files;
     testing::writeSolidPng(files.image("bg.png"), 400, 300, Rgb{0, 0, 128});
     auto skin = files.load("nes", "<background name=\"main\" image=\"bg.png\"/>");
@@ -193,17 +193,11 @@ TEST(MenuInDraw, RepaintsWhileOpenAndOnceAfterClosing) {
     r.state.rcm_y = 20;
     r.draw();
     EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{160, 160, 160}));
-    EXPECT_TRUE(r.state.prev_rcm_open);
 
     fixtures::fill(r.window.get(), Rgb{1, 2, 3});
     r.state.rcm_open = false;
     r.draw();
     EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{0, 0, 128})) << "wiped";
-    EXPECT_FALSE(r.state.prev_rcm_open);
-
-    fixtures::fill(r.window.get(), Rgb{1, 2, 3});
-    r.draw();
-    EXPECT_EQ(testing::pixel(r.window.get(), 20, 20), (Rgb{1, 2, 3})) << "idle again";
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(AdapterStream, DemoSendsOnePacketPerPoll) {
         const auto lines = linesOf(run(stream, 0.999));
         EXPECT_EQ(lines.size(), 60u);
         for (const std::string& line : lines) {
-            EXPECT_EQ(line.size(), packetLength(console));
+            EXPECT_EQ(line.size(), common::consoleInfo(console).packet_length);
             EXPECT_EQ(line.find_first_not_of(std::string("1\0", 2)), std::string::npos);
         }
     }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "link/framing.h"
@@ -14,30 +14,29 @@ using namespace std::string_literals;
 struct CutCase {
     const char* name;
     std::string buffer;
-    std::optional<std::string> packet;
+    std::vector<std::string> packets;
     std::string buffer_after;
 };
 
-TEST(Framing, CutsTheNewestCompletePacket) {
+TEST(Framing, CutsEveryCompletePacketInOrder) {
     const std::string gamecube(64, '1');
     const CutCase cases[] = {
-        {"empty buffer", "", std::nullopt, ""},
-        {"single LF", "\n", std::nullopt, "\n"},
-        {"no LF at all", "\0\0001"s, std::nullopt, "\0\0001"s},
-        {"first packet after opening has no LF before it", "1\0\0\n"s, std::nullopt, "1\0\0\n"s},
-        {"one packet", "\n1\0\n"s, "1\0"s, "\n"},
-        {"partial packet stays behind its LF", "\n1\0\n\0\0"s, "1\0"s, "\n\0\0"s},
-        {"several packets: only the newest", "\nA\nB\nC\nrest", "C", "\nrest"},
-        {"anything before the opening LF is dropped", "junk\nP\n", "P", "\n"},
-        {"two LFs in a row: an empty packet", "\n\n", "", "\n"},
-        {"a full GameCube packet", "\n" + gamecube + "\n", gamecube, "\n"},
-        {"0xFF is kept as character 255", "\n\xff\n", "\xff", "\n"},
+        {"empty buffer", "", {}, ""},
+        {"single LF", "\n", {}, "\n"},
+        {"no LF at all", "\0\0001"s, {}, "\0\0001"s},
+        {"first packet after opening has no LF before it", "1\0\0\n"s, {}, "1\0\0\n"s},
+        {"one packet", "\n1\0\n"s, {"1\0"s}, "\n"},
+        {"partial packet stays behind its LF", "\n1\0\n\0\0"s, {"1\0"s}, "\n\0\0"s},
+        {"several packets: all, oldest first", "\nA\nB\nC\nrest", {"A", "B", "C"}, "\nrest"},
+        {"anything before the opening LF is dropped", "junk\nP\n", {"P"}, "\n"},
+        {"two LFs in a row: an empty packet", "\n\n", {""}, "\n"},
+        {"a full GameCube packet", "\n" + gamecube + "\n", {gamecube}, "\n"},
+        {"0xFF is kept as character 255", "\n\xff\n", {"\xff"}, "\n"},
     };
     for (const CutCase& c : cases) {
-        LinkState link;
-        link.data_buffer = c.buffer;
-        EXPECT_EQ(parseData(link), c.packet) << c.name;
-        EXPECT_EQ(link.data_buffer, c.buffer_after) << c.name;
+        std::string buffer = c.buffer;
+        EXPECT_EQ(cutPackets(buffer), c.packets) << c.name;
+        EXPECT_EQ(buffer, c.buffer_after) << c.name;
     }
 }
 

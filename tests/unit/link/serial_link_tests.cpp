@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/console.h"
+#include "link/link_input.h"
 #include "link/menu_capture.h"
 #include "link/serial_link.h"
 #include "link_fixtures.h"
@@ -28,29 +29,33 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The program's side of the cable as the display loop drives it, reading a
-// test adapter on a real pseudo-terminal into a real GameCube skin.
+// The program's side of the cable as the frame loop drives it: a test
+// adapter on a real pseudo-terminal, read through the link's input with the
+// test's own clock.
 class SerialLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        skin = writeSkin(dir, Console::gamecube);
-        ASSERT_TRUE(skin->success);
         link.device_name = dir.file("adapter");
         adapter = std::make_unique<TestAdapter>(link.device_name);
         OpenResult opened = openPort(link.device_name);
         ASSERT_TRUE(opened.port) << opened.error;
         EXPECT_EQ(opened.error, "");
         link.ser = std::move(opened.port);
+        input.emplace(source, settings, 0);
     }
 
-    void read() {
-        readData(link, settings, *skin, [this] {
-            draws.push_back({link.menu_data, link.dont_draw_menu});
-        });
-        bytes_read += static_cast<std::size_t>(link.dont_draw_menu);
+    // One wake of the loop, a millisecond after the previous one.
+    LinkRead read() {
+        now_us += 1000;
+        LinkRead got = input->read(now_us);
+        bytes_read += got.bytes;
+        for (const ControllerPacket& packet : got.packets) packets.push_back(packet.bits);
+        if (got.completed_screen) screens.push_back(*got.completed_screen);
+        for (const ConnectionEvent& event : got.events) events.push_back(event);
+        return got;
     }
 
-    // Sends `bytes` and reads frames until all of them have arrived.
+    // Sends `bytes` and reads until all of them have arrived.
     void deliver(std::string_view bytes) {
         adapter->send(bytes);
         const std::size_t target = bytes_read + bytes.size();
@@ -72,135 +77,137 @@ protected:
         return encodePacket(Console::gamecube, state);
     }
 
-    struct Draw {
-        std::string menu_data;
-        int dont_draw_menu;
-    };
+    std::vector<ConnectionEvent::Kind> eventKinds() const {
+        std::vector<ConnectionEvent::Kind> kinds;
+        for (const ConnectionEvent& event : events) kinds.push_back(event.kind);
+        return kinds;
+    }
 
     ProgramDir dir;
-    std::unique_ptr<skin::Skin> skin;
     std::unique_ptr<TestAdapter> adapter;
     LinkState link;
     LinkSettings settings;
-    std::vector<Draw> draws;
+    SerialSource source{link};
+    std::optional<LinkInput> input;
+    Micros now_us = 0;
     std::size_t bytes_read = 0;
+    std::vector<std::string> packets;
+    std::vector<std::string> screens;
+    std::vector<ConnectionEvent> events;
 };
 
-TEST_F(SerialLink, ControllerPacketsReachTheSkin) {
-    deliver("\n" +
-            gamecube({.pressed = {"a", "left"},
-                      .stick_x = -40,
-                      .stick_y = 127,
-                      .cstick_x = 5,
-                      .trig_l = 200}) +
-            "\n");
-    EXPECT_TRUE(link.got_new_packet);
-    EXPECT_FALSE(link.show_menu);
-    EXPECT_EQ(pressedButtons(*skin), (std::vector<std::string>{"a", "left"}));
-    EXPECT_EQ(skin->sticks[0].xvalue, -40);
-    EXPECT_EQ(skin->sticks[0].yvalue, 127);
-    EXPECT_EQ(skin->sticks[1].xvalue, 5);
-    EXPECT_EQ(skin->analogs[0].value, 200);
-    EXPECT_TRUE(skin->rangebuttons[0].pressed());
-    EXPECT_EQ(link.data_buffer, "\n");
+TEST_F(SerialLink, ControllerPacketsArriveStampedWithTheReadsTime) {
+    const std::string packet = gamecube({.pressed = {"a", "left"}, .stick_x = -40});
+    adapter->send("\n" + packet + "\n");
+    LinkRead got;
+    ASSERT_TRUE(pollUntil([&] { got = read(); }, [&] { return !got.packets.empty(); }));
+    ASSERT_EQ(got.packets.size(), 1u);
+    EXPECT_EQ(got.packets[0].bits, packet);
+    EXPECT_EQ(got.packets[0].arrival_us, now_us);
+    EXPECT_FALSE(input->stream().show_menu);
+    EXPECT_EQ(input->stream().data_buffer, "\n");
 }
 
 TEST_F(SerialLink, TheFirstPacketAfterOpeningIsNeverUsed) {
     deliver(gamecube({.pressed = {"a"}}) + "\n");
-    EXPECT_FALSE(link.got_new_packet);
-    EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{});
-    EXPECT_EQ(link.data_buffer, gamecube({.pressed = {"a"}}) + "\n");
+    EXPECT_EQ(packets, std::vector<std::string>{});
+    EXPECT_EQ(input->stream().data_buffer, gamecube({.pressed = {"a"}}) + "\n");
 }
 
-TEST_F(SerialLink, UsesOnlyTheNewestOfSeveralPackets) {
+TEST_F(SerialLink, EveryPacketOfAReadArrivesInOrder) {
+    const std::vector<std::string> sent = {
+        gamecube({.pressed = {"a"}}), gamecube({.pressed = {"b"}}), gamecube({.pressed = {"x"}})};
     const std::string printed =
-        deliverPrinting("\n" + gamecube({.pressed = {"a"}}) + "\n" + gamecube({.pressed = {"b"}}) +
-                        "\n" + gamecube({.pressed = {"x"}}) + "\n");
-    EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"x"});
-    EXPECT_EQ(linesOf(printed).size(), 1u) << printed;
+        deliverPrinting("\n" + sent[0] + "\n" + sent[1] + "\n" + sent[2] + "\n");
+    EXPECT_EQ(packets, sent);
+    EXPECT_EQ(linesOf(printed).size(), 3u) << printed;
 }
 
 TEST_F(SerialLink, APartialPacketWaitsForItsLineFeed) {
     const std::string packet = gamecube({.pressed = {"start"}});
     deliver("\n" + packet.substr(0, 20));
-    EXPECT_FALSE(link.got_new_packet);
+    EXPECT_TRUE(packets.empty());
     deliver(packet.substr(20) + "\n");
-    EXPECT_TRUE(link.got_new_packet);
-    EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"start"});
+    EXPECT_EQ(packets, std::vector<std::string>{packet});
 }
 
-TEST_F(SerialLink, MenuLinesShowTheMenuUntilTheNextControllerPacket) {
-    deliver("\n" + gamecube({.pressed = {"a"}}) + "\n");
-    link.got_new_packet = false;
-    deliver("Adapter menu\r\n");
-    EXPECT_TRUE(link.show_menu);
-    EXPECT_FALSE(link.got_new_packet);
-    EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"a"});
+TEST_F(SerialLink, TheNewestLineDecidesWhetherTheMenuShows) {
+    const std::string a = gamecube({.pressed = {"a"}});
+    deliver("\n" + a + "\nAdapter menu\r\n");
+    EXPECT_TRUE(input->stream().show_menu);
+    EXPECT_EQ(packets, std::vector<std::string>{a}) << "menu lines are no controller packets";
 
     // An empty packet is a controller packet too; no console takes it.
     const std::string printed = deliverPrinting("\n");
-    EXPECT_FALSE(link.show_menu);
-    EXPECT_TRUE(link.got_new_packet);
+    EXPECT_FALSE(input->stream().show_menu);
+    EXPECT_EQ(packets, (std::vector<std::string>{a, ""}));
     EXPECT_EQ(printed, "\n");
-    EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"a"});
 }
 
-TEST_F(SerialLink, WithTheOverlayOffMenuLinesGoToTheSkin) {
+TEST_F(SerialLink, WithTheOverlayOffMenuLinesAreControllerPackets) {
     settings.show_menu = false;
+    input.emplace(source, settings, 0);
     const std::string printed = deliverPrinting("\nM\xff\n");
-    EXPECT_FALSE(link.show_menu);
-    EXPECT_TRUE(link.got_new_packet);
+    EXPECT_FALSE(input->stream().show_menu);
+    EXPECT_EQ(packets, std::vector<std::string>{"M\xff"});
     EXPECT_EQ(printed, "[77][255]\n");
 }
 
 TEST_F(SerialLink, EmptiesTheBufferOnlyPastItsLimit) {
     deliver(std::string(MAX_BUFFER_SIZE, 'x'));
-    EXPECT_EQ(link.data_buffer.size(), MAX_BUFFER_SIZE);
+    EXPECT_EQ(input->stream().data_buffer.size(), MAX_BUFFER_SIZE);
     deliver("x");
-    EXPECT_EQ(link.data_buffer, "");
+    EXPECT_EQ(input->stream().data_buffer, "");
     deliver("\nA\n");
-    EXPECT_TRUE(link.show_menu);
+    EXPECT_TRUE(input->stream().show_menu);
 }
 
-TEST_F(SerialLink, DrawsACompletedMenuScreenAtOnce) {
+TEST_F(SerialLink, HandsOnACompletedMenuScreen) {
     const std::string framing(MENU_FRAMING);
     deliver(framing + "Setup\r\n> Exit\r\n");
-    const std::string chunk = framing + "Next";
-    deliver(chunk);
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[1].menu_data, "Setup\r\n> Exit\r\n");
-    EXPECT_EQ(draws[1].dont_draw_menu, 0);
-    EXPECT_EQ(link.menu_data, "Next");
-    EXPECT_EQ(link.dont_draw_menu, static_cast<int>(chunk.size()));
-    read();
-    EXPECT_EQ(link.dont_draw_menu, 0);
+    deliver(framing + "Next");
+    EXPECT_EQ(screens, (std::vector<std::string>{"", "Setup\r\n> Exit\r\n"}));
+    EXPECT_EQ(input->stream().menu.menu_data, "Next");
 }
 
-TEST_F(SerialLink, ReconnectsAfterTheAdapterIsUnpluggedAndBack) {
+TEST_F(SerialLink, ReportsTheUnplugAndReopensOncePerIntervalUntilBack) {
     deliver("\n" + gamecube({.pressed = {"a"}}) + "\npartial");
     CaptureStdout();
     adapter->unplug();
     ASSERT_TRUE(pollUntil([this] { read(); }, [this] { return !link.ser; }));
-    EXPECT_EQ(link.data_buffer, "");
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(eventKinds(), std::vector{ConnectionEvent::Kind::Lost});
+    EXPECT_NE(events[0].error, "");
+    EXPECT_EQ(source.descriptor(), -1);
 
-    // While it is gone every frame tries once and says why it failed.
-    CaptureStdout();
-    for (int frame = 0; frame < 3; ++frame) read();
-    EXPECT_EQ(linesOf(GetCapturedStdout()),
-              std::vector<std::string>(3, "No such file or directory"));
-    EXPECT_FALSE(link.ser);
+    // Reopening is tried once an interval, not at every wake.
+    events.clear();
+    const Micros lost_at = now_us;
+    while (events.size() < 3) read();
+    EXPECT_EQ(eventKinds(),
+              std::vector<ConnectionEvent::Kind>(3, ConnectionEvent::Kind::OpenFailed));
+    EXPECT_EQ(events[0].error, "No such file or directory");
+    Micros previous_us = lost_at;
+    for (const ConnectionEvent& event : events) {
+        EXPECT_GE(event.at_us - previous_us, REOPEN_INTERVAL_US);
+        EXPECT_LT(event.at_us - previous_us, REOPEN_INTERVAL_US + 1000) << "reads are 1 ms apart";
+        previous_us = event.at_us;
+    }
+    EXPECT_EQ(input->wakeAt(), events.back().at_us + REOPEN_INTERVAL_US);
 
     adapter->plug();
-    CaptureStdout();
+    events.clear();
+    now_us += REOPEN_INTERVAL_US;
     read();
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(eventKinds(), std::vector{ConnectionEvent::Kind::Reopened});
     ASSERT_TRUE(link.ser);
-    EXPECT_TRUE(link.ser->isOpen());
-    link.got_new_packet = false;
-    deliver("\n" + gamecube({.pressed = {"b"}}) + "\n");
-    EXPECT_TRUE(link.got_new_packet);
-    EXPECT_EQ(pressedButtons(*skin), std::vector<std::string>{"b"});
+    EXPECT_GE(source.descriptor(), 0);
+    EXPECT_EQ(GetCapturedStdout(), "") << "the link itself prints nothing";
+
+    // What was buffered before the unplug is no part of the new stream.
+    const std::string b = gamecube({.pressed = {"b"}});
+    packets.clear();
+    deliver(b + "\n" + b + "\n");
+    EXPECT_EQ(packets, (std::vector<std::string>{b}));
 }
 
 // Whatever arrives, in whatever pieces, only the buffer limits decide what is
@@ -218,9 +225,9 @@ TEST_F(SerialLink, AnyBytesInAnyPiecesKeepTheBuffersBounded) {
             if (no_line_feeds && byte == '\n') byte = 'x';
         }
         deliver(bytes);
-        ASSERT_LE(link.data_buffer.size(), MAX_BUFFER_SIZE);
-        ASSERT_LE(link.menu_buffer.size(), MENU_BUFFER_LIMIT);
-        largest_buffer = std::max(largest_buffer, link.data_buffer.size());
+        ASSERT_LE(input->stream().data_buffer.size(), MAX_BUFFER_SIZE);
+        ASSERT_LE(input->stream().menu.menu_buffer.size(), MENU_BUFFER_LIMIT);
+        largest_buffer = std::max(largest_buffer, input->stream().data_buffer.size());
     }
     EXPECT_TRUE(link.ser);
     EXPECT_GT(largest_buffer, MAX_BUFFER_SIZE / 2);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 
+#include "link/link_input.h"
 #include "link/serial_link.h"
 #include "link_fixtures.h"
 #include "menu_screens.h"
@@ -25,13 +27,17 @@ struct Observed {
     std::vector<std::pair<int, int>> main_stick;
     std::set<int> trig_l;
     int reconnections = 0;
+    int failed_reopens = 0;
     std::set<bool> show_menu;
     std::vector<std::string> drawn_screens;
 };
 
 class SimulatedAdapter : public ::testing::Test {
 protected:
-    void SetUp() override { link.device_name = dir.file("adapter"); }
+    void SetUp() override {
+        link.device_name = dir.file("adapter");
+        input.emplace(source, LinkSettings{}, 0);
+    }
 
     void useSkin(Console console) {
         skin = writeSkin(dir, console);
@@ -45,21 +51,33 @@ protected:
         link.ser = std::move(opened.port);
     }
 
-    // One display frame's worth of link work, then a look at the skin.
+    // One wake of the frame loop's link work, then a look at the skin after
+    // each packet.
     void frame() {
-        const bool was_open = static_cast<bool>(link.ser);
-        readData(link, LinkSettings{}, *skin,
-                 [this] { seen.drawn_screens.push_back(link.menu_data); });
-        if (!was_open && link.ser) ++seen.reconnections;
-        seen.show_menu.insert(link.show_menu);
-        if (!link.got_new_packet) return;
-        link.got_new_packet = false;
-        ++seen.packets;
-        seen.pressed_sets.insert(pressedButtons(*skin));
-        if (!skin->sticks.empty()) {
-            seen.main_stick.emplace_back(skin->sticks[0].xvalue, skin->sticks[0].yvalue);
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        const LinkRead got =
+            input->read(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+        for (const ConnectionEvent& event : got.events) {
+            if (event.kind == ConnectionEvent::Kind::Reopened) ++seen.reconnections;
+            if (event.kind == ConnectionEvent::Kind::OpenFailed) ++seen.failed_reopens;
         }
-        if (!skin->analogs.empty()) seen.trig_l.insert(skin->analogs[0].value);
+        if (got.completed_screen) seen.drawn_screens.push_back(*got.completed_screen);
+        seen.show_menu.insert(input->stream().show_menu);
+        for (const ControllerPacket& packet : got.packets) {
+            skin->parsePacket(packet.bits);
+            ++seen.packets;
+            seen.pressed_sets.insert(pressedButtons(*skin));
+            if (!skin->sticks.empty()) {
+                seen.main_stick.emplace_back(skin->sticks[0].xvalue, skin->sticks[0].yvalue);
+            }
+            if (!skin->analogs.empty()) seen.trig_l.insert(skin->analogs[0].value);
+        }
+    }
+
+    // Frames until `done` holds; what a test waits for is a count of what
+    // arrived, never a rate within a wall-clock time.
+    bool framesUntil(const std::function<bool()>& done) {
+        return pollUntil([this] { frame(); }, done, 20s);
     }
 
     // Frames at about 60 a second for `length`.
@@ -74,6 +92,8 @@ protected:
     ProgramDir dir;
     std::unique_ptr<skin::Skin> skin;
     LinkState link;
+    SerialSource source{link};
+    std::optional<LinkInput> input;
     Observed seen;
 };
 
@@ -81,17 +101,20 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
     useSkin(Console::gamecube);
     SimulatorProcess simulator({"--link", link.device_name, "--console", "gamecube"});
     openLink();
-    frames(1200ms);
-    EXPECT_GT(seen.packets, 20);
-    EXPECT_GE(seen.pressed_sets.size(), 3u);
+    const auto quadrants = [this] {
+        std::set<int> seen_quadrants;
+        for (const auto& [x, y] : seen.main_stick)
+            seen_quadrants.insert((x >= 0 ? 0 : 1) + (y >= 0 ? 0 : 2));
+        return seen_quadrants.size();
+    };
+    ASSERT_TRUE(framesUntil([&] {
+        return seen.packets > 20 && seen.pressed_sets.size() >= 3 && quadrants() >= 2 &&
+               seen.trig_l.size() >= 10;
+    })) << seen.packets << " packets";
     for (const auto& pressed : seen.pressed_sets) EXPECT_EQ(pressed.size(), 1u);
-    std::set<int> quadrants;
     for (const auto& [x, y] : seen.main_stick) {
         EXPECT_NEAR(std::hypot(x, y), adapter_sim::STICK_RADIUS, 2.0) << x << "," << y;
-        quadrants.insert((x >= 0 ? 0 : 1) + (y >= 0 ? 0 : 2));
     }
-    EXPECT_GE(quadrants.size(), 2u);
-    EXPECT_GE(seen.trig_l.size(), 10u);
 
     CaptureStdout();
     simulator.signal(SIGUSR1);
@@ -101,14 +124,9 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
     const int packets_before = seen.packets;
     simulator.signal(SIGUSR2);
     ASSERT_TRUE(pollUntil([this] { frame(); }, [&] { return seen.packets > packets_before + 10; }));
-    const std::string printed = GetCapturedStdout();
+    EXPECT_EQ(GetCapturedStdout(), "") << "the link reports by events, not on the console";
     EXPECT_EQ(seen.reconnections, 1);
-    std::istringstream lines(printed);
-    int error_lines = 0;
-    for (std::string line; std::getline(lines, line); ++error_lines) {
-        EXPECT_EQ(line, "No such file or directory");
-    }
-    EXPECT_GE(error_lines, 5);
+    EXPECT_GE(seen.failed_reopens, 5);
 
     EXPECT_EQ(simulator.stop(), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link.device_name)));
@@ -123,27 +141,28 @@ TEST_F(SimulatedAdapter, ComesBackAfterEveryScheduledUnplug) {
     ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return seen.reconnections >= 2; }));
     GetCapturedStdout();
     const int packets_before = seen.packets;
-    frames(200ms);
-    EXPECT_GT(seen.packets, packets_before);
+    EXPECT_TRUE(framesUntil([&] { return seen.packets > packets_before; }));
 }
 
 TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
     useSkin(Console::gamecube);
     SimulatorProcess simulator({"--link", link.device_name, "--menu", "--menu-items", "3"});
     openLink();
-    frames(1300ms);
-    EXPECT_TRUE(link.show_menu);
-    EXPECT_EQ(seen.packets, 0);
-    std::set<std::string> whole_screens;
-    for (const std::string& screen : seen.drawn_screens) {
-        for (std::size_t cursor = 0; cursor < 3; ++cursor) {
-            const std::string sent = adapter_sim::menuScreen(cursor, 3);
-            if (screen == sent.substr(adapter_sim::SCREEN_START.size()))
-                whole_screens.insert(screen);
+    const auto whole_screen_drawn = [this] {
+        for (const std::string& screen : seen.drawn_screens) {
+            for (std::size_t cursor = 0; cursor < 3; ++cursor) {
+                const std::string sent = adapter_sim::menuScreen(cursor, 3);
+                if (screen == sent.substr(adapter_sim::SCREEN_START.size())) return true;
+            }
         }
-    }
-    EXPECT_GE(whole_screens.size(), 1u);
-    EXPECT_TRUE(link.menu_data.starts_with("Simulated adapter setup\r\n")) << link.menu_data;
+        return false;
+    };
+    EXPECT_TRUE(framesUntil(whole_screen_drawn));
+    EXPECT_TRUE(input->stream().show_menu);
+    EXPECT_EQ(seen.packets, 0);
+    const std::string& menu_data = input->stream().menu.menu_data;
+    EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup
+")) << menu_data;
 }
 
 TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
@@ -151,9 +170,9 @@ TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
     SimulatorProcess simulator(
         {"--link", link.device_name, "--console", "snes", "--menu-cycle", "0.3"});
     openLink();
-    frames(1300ms);
-    EXPECT_EQ(seen.show_menu, (std::set<bool>{false, true}));
-    EXPECT_GT(seen.packets, 10);
+    EXPECT_TRUE(framesUntil([this] {
+        return seen.show_menu == std::set<bool>{false, true} && seen.packets > 10;
+    })) << seen.packets << " packets";
 }
 
 TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {

@@ -37,10 +37,10 @@ protected:
         for (const char* name : CONTROL_NAMES) {
             xml += std::string("<button image=\"a.png\" name=\"") + name + "\" x=\"0\" y=\"0\"/>\n";
         }
-        ::testing::internal::CaptureStdout();
-        skin =
-            std::make_unique<Skin>(program.writeSkinXml("s", xml + children, type), program.path());
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        skin_tests::Loaded loaded = skin_tests::loadRecorded(
+            program.writeSkinXml("s", xml + children, type), program.path());
+        EXPECT_EQ(loaded.output, "");
+        skin = std::move(loaded.skin);
         EXPECT_TRUE(skin->success);
         return *skin;
     }

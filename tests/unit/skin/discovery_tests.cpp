@@ -13,15 +13,10 @@ using ostrel::testing::ProgramDir;
 // relative to the skins tree.
 class DiscoveryTest : public ::testing::Test {
 protected:
-    ~DiscoveryTest() override { common::setDebugEnabled(false); }
-
     std::vector<std::string> discover(std::string* output = nullptr) {
-        common::setDebugEnabled(true);
-        ::testing::internal::CaptureStdout();
-        skins = discoverSkins(program.path());
-        const std::string printed = ::testing::internal::GetCapturedStdout();
-        common::setDebugEnabled(false);
-        if (output) *output = printed;
+        const ostrel::testing::RecordedOutput printed(true);
+        skins = discoverSkins(program.path(), printed.output());
+        if (output) *output = printed.text();
         std::vector<std::string> dirs;
         for (const auto& skin : skins) dirs.push_back(skin->rel_dir);
         return dirs;
@@ -95,9 +90,9 @@ TEST_F(DiscoveryTest, DebugLinesNameEachSkinFile) {
 TEST_F(DiscoveryTest, WithoutDebugOnlyWarningsArePrinted) {
     skinAt("good");
     program.writeSkinFile("broken/skin.xml", "<skin");
-    ::testing::internal::CaptureStdout();
-    skins = discoverSkins(program.path());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+    const ostrel::testing::RecordedOutput printed;
+    skins = discoverSkins(program.path(), printed.output());
+    EXPECT_EQ(printed.text(),
               "Warning - Unable to parse XML: " + program.skinPath("broken/skin.xml") + "\n");
     EXPECT_EQ(skins.size(), 1u);
 }

@@ -5,6 +5,7 @@
 
 #include "skin/elements.h"
 #include "skin/font_lookup.h"
+#include "skin/image_limits.h"
 #include "skin_test_support.h"
 
 namespace ostrel::skin {
@@ -22,9 +23,11 @@ protected:
 
     template <class Element>
     Element construct(const Attributes& attributes, std::string* output = nullptr) {
-        ::testing::internal::CaptureStdout();
-        Element element(attributes, dir());
-        const std::string printed = ::testing::internal::GetCapturedStdout();
+        skin_tests::RecordingSink recording;
+        const DiagnosticSink sink = recording.sink();
+        ImageBudget images;
+        Element element(attributes, dir(), images, ElementReport(sink, "skin.xml", 1, "element"));
+        const std::string printed = recording.printed();
         if (output) {
             *output = printed;
         } else {
@@ -292,9 +295,16 @@ protected:
     static Counter construct(Attributes extra, std::string* output = nullptr) {
         Attributes attributes{{"name", "a"}, {"x", "3"}, {"y", "4"}};
         for (auto& [key, value] : extra) attributes[key] = value;
-        ::testing::internal::CaptureStdout();
-        Counter counter(attributes, "/unused");
-        const std::string printed = ::testing::internal::GetCapturedStdout();
+        return constructFrom(attributes, output);
+    }
+
+    static Counter constructFrom(const Attributes& attributes, std::string* output = nullptr) {
+        skin_tests::RecordingSink recording;
+        const DiagnosticSink sink = recording.sink();
+        FontCache fonts;
+        Counter counter(attributes, "/unused", fonts,
+                        ElementReport(sink, "skin.xml", 1, "counter"));
+        const std::string printed = recording.printed();
         if (output) {
             *output = printed;
         } else {
@@ -325,8 +335,7 @@ TEST_F(CounterTest, RequiresNameAndIntegerPosition) {
     for (const char* key : {"name", "x", "y"}) {
         Attributes attributes{{"name", "a"}, {"x", "3"}, {"y", "4"}};
         attributes.erase(key);
-        Counter counter(attributes, "/unused");
-        EXPECT_FALSE(counter.success) << key;
+        EXPECT_FALSE(constructFrom(attributes).success) << key;
     }
     EXPECT_FALSE(construct({{"x", "-3"}}).success);
 }

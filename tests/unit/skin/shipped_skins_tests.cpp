@@ -1,6 +1,7 @@
 // The skins that ship with the program: each loads without a warning, offers
-// at least two backgrounds, and every control its console sends moves some
-// element, so a newcomer sees every press.
+// at least two backgrounds, every control its console sends moves some
+// element and has a counter that stays on the picture, so a newcomer sees
+// every press, and each comes with a twin at twice the size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,16 +9,18 @@
 #include <set>
 #include <string>
 
-#include "skin/controls.h"
+#include "common/game_console.h"
 #include "skin/discovery.h"
+#include "support/recorded_output.h"
 
 using namespace ostrel::skin;
+using ostrel::common::Console;
 
 namespace {
 
-std::set<std::string> consoles(const std::vector<std::unique_ptr<Skin>>& skins) {
-    std::set<std::string> types;
-    for (const auto& skin : skins) types.insert(skin->type);
+std::set<Console> consoles(const std::vector<std::unique_ptr<Skin>>& skins) {
+    std::set<Console> types;
+    for (const auto& skin : skins) types.insert(skin->console);
     return types;
 }
 
@@ -25,6 +28,29 @@ template <class Elements>
 bool someElementNamed(const Elements& elements, std::string_view name) {
     return std::any_of(elements.begin(), elements.end(),
                        [&](const auto& element) { return element.name == name; });
+}
+
+const Skin* skinNamed(const std::vector<std::unique_ptr<Skin>>& skins, const std::string& name) {
+    for (const auto& skin : skins) {
+        if (skin->name == name) return skin.get();
+    }
+    return nullptr;
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Image elements of the twin sit at twice the place and size of the original's.
+template <class Elements>
+void expectDoubled(const Elements& original, const Elements& twin, const std::string& what) {
+    ASSERT_EQ(original.size(), twin.size()) << what;
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        EXPECT_EQ(twin[i].x, 2 * original[i].x) << what << " " << i;
+        EXPECT_EQ(twin[i].y, 2 * original[i].y) << what << " " << i;
+        EXPECT_EQ(twin[i].width, 2 * original[i].width) << what << " " << i;
+        EXPECT_EQ(twin[i].height, 2 * original[i].height) << what << " " << i;
+    }
 }
 
 bool someStickOn(const Skin& skin, std::string_view axis) {
@@ -36,10 +62,11 @@ bool someStickOn(const Skin& skin, std::string_view axis) {
 }  // namespace
 
 TEST(ShippedSkins, LoadWithoutWarningsForEveryConsole) {
-    ::testing::internal::CaptureStdout();
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(consoles(skins), (std::set<std::string>{"nes", "snes", "n64", "gamecube"}));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
+    EXPECT_EQ(printed.text(), "");
+    EXPECT_EQ(consoles(skins),
+              (std::set<Console>{Console::nes, Console::snes, Console::n64, Console::gamecube}));
     for (const auto& skin : skins) {
         EXPECT_GE(skin->backgrounds.size(), 2u) << skin->name;
         EXPECT_TRUE(skin->hasCounters()) << skin->name;
@@ -47,18 +74,83 @@ TEST(ShippedSkins, LoadWithoutWarningsForEveryConsole) {
 }
 
 TEST(ShippedSkins, EveryControlTheConsoleSendsMovesAnElement) {
-    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
     for (const auto& skin : skins) {
-        for (const ButtonBit& bit : buttonBits(skin->type)) {
+        const ostrel::common::ConsoleInfo& info = ostrel::common::consoleInfo(skin->console);
+        for (const auto& bit : info.buttons) {
             EXPECT_TRUE(someElementNamed(skin->buttons, bit.name)) << skin->name << ": " << bit.name;
         }
-        for (const std::string_view axis : stickAxes(skin->type)) {
-            EXPECT_TRUE(someStickOn(*skin, axis)) << skin->name << ": " << axis;
+        for (const auto& stick : info.sticks) {
+            for (const std::string_view axis : {stick.x.name, stick.y.name}) {
+                EXPECT_TRUE(someStickOn(*skin, axis)) << skin->name << ": " << axis;
+            }
         }
-        for (const std::string_view trigger : triggers(skin->type)) {
+        for (const auto& byte : info.triggers) {
+            const std::string_view trigger = byte.name;
             EXPECT_TRUE(someElementNamed(skin->analogs, trigger)) << skin->name << ": " << trigger;
             EXPECT_TRUE(someElementNamed(skin->rangebuttons, trigger))
                 << skin->name << ": " << trigger;
         }
     }
+}
+
+TEST(ShippedSkins, EveryButtonHasACounterWhoseTextStaysOnEveryBackground) {
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    ASSERT_FALSE(skins.empty());
+    for (const auto& skin : skins) {
+        for (const auto& bit : ostrel::common::consoleInfo(skin->console).buttons) {
+            EXPECT_TRUE(someElementNamed(skin->counters, bit.name))
+                << skin->name << ": " << bit.name;
+        }
+        for (Counter& counter : skin->counters) {
+            // Five digits: what a long session reaches.
+            counter.value = 99999;
+            counter.updateSurface();
+            ASSERT_TRUE(counter.surface) << skin->name << ": " << counter.name;
+            for (const Background& background : skin->backgrounds) {
+                EXPECT_LE(counter.x + counter.surface->w, background.width)
+                    << skin->name << ": " << counter.name;
+                EXPECT_LE(counter.y + counter.surface->h, background.height)
+                    << skin->name << ": " << counter.name;
+            }
+        }
+    }
+}
+
+TEST(ShippedSkins, EachSkinHasATwinAtTwiceTheSize) {
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"));
+    ASSERT_FALSE(skins.empty());
+    int twins = 0;
+    for (const auto& skin : skins) {
+        if (endsWith(skin->name, " 2x")) continue;
+        const Skin* twin = skinNamed(skins, skin->name + " 2x");
+        ASSERT_NE(twin, nullptr) << skin->name;
+        ++twins;
+        EXPECT_EQ(twin->console, skin->console);
+        ASSERT_EQ(twin->backgrounds.size(), skin->backgrounds.size()) << skin->name;
+        for (std::size_t i = 0; i < skin->backgrounds.size(); ++i) {
+            EXPECT_EQ(twin->backgrounds[i].name, skin->backgrounds[i].name);
+            EXPECT_EQ(twin->backgrounds[i].width, 2 * skin->backgrounds[i].width);
+            EXPECT_EQ(twin->backgrounds[i].height, 2 * skin->backgrounds[i].height);
+        }
+        expectDoubled(skin->details, twin->details, skin->name + " details");
+        expectDoubled(skin->buttons, twin->buttons, skin->name + " buttons");
+        expectDoubled(skin->rangebuttons, twin->rangebuttons, skin->name + " rangebuttons");
+        expectDoubled(skin->sticks, twin->sticks, skin->name + " sticks");
+        expectDoubled(skin->analogs, twin->analogs, skin->name + " analogs");
+        for (std::size_t i = 0; i < skin->sticks.size() && i < twin->sticks.size(); ++i) {
+            EXPECT_EQ(twin->sticks[i].xrange, 2 * skin->sticks[i].xrange) << skin->name;
+            EXPECT_EQ(twin->sticks[i].yrange, 2 * skin->sticks[i].yrange) << skin->name;
+        }
+        ASSERT_EQ(twin->counters.size(), skin->counters.size()) << skin->name;
+        for (std::size_t i = 0; i < skin->counters.size(); ++i) {
+            EXPECT_EQ(twin->counters[i].name, skin->counters[i].name) << skin->name;
+            EXPECT_EQ(twin->counters[i].prefix, skin->counters[i].prefix) << skin->name;
+            EXPECT_EQ(twin->counters[i].x, 2 * skin->counters[i].x) << skin->name;
+            EXPECT_EQ(twin->counters[i].y, 2 * skin->counters[i].y) << skin->name;
+            EXPECT_EQ(twin->counters[i].size, 2 * skin->counters[i].size) << skin->name;
+        }
+    }
+    EXPECT_EQ(twins, 4);
 }

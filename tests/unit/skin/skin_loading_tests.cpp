@@ -8,8 +8,8 @@ namespace ostrel::skin {
 namespace {
 
 using ostrel::testing::ProgramDir;
-using skin_tests::loadCapturing;
 using skin_tests::Loaded;
+using skin_tests::loadRecorded;
 
 class SkinLoadingTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
     }
 
     Loaded load(const std::string& children, const std::string& type = "nes") {
-        return loadCapturing(program.writeSkinXml("s", children, type), program.path());
+        return loadRecorded(program.writeSkinXml("s", children, type), program.path());
     }
 
     ProgramDir program;
@@ -44,7 +44,7 @@ TEST_F(SkinLoadingTest, LoadsEveryKindInDocumentOrder) {
     const Skin& skin = *loaded.skin;
     ASSERT_TRUE(skin.success);
     EXPECT_EQ(skin.name, "Test");
-    EXPECT_EQ(skin.type, "gamecube");
+    EXPECT_EQ(skin.console, common::Console::gamecube);
     EXPECT_EQ(skin.author, "");
     EXPECT_EQ(skin.dir, program.skinPath("s"));
     EXPECT_EQ(skin.rel_dir, "s");
@@ -92,6 +92,73 @@ TEST_F(SkinLoadingTest, WarningsComeKindByKindAndOtherElementsLoad) {
     EXPECT_EQ(skin.counters.size(), 1u);
 }
 
+// Every element left out is reported with its line and why, and every
+// warning with its line; only the warnings are printed.
+TEST_F(SkinLoadingTest, DiagnosticsNameLineElementAndReason) {
+    using Kind = Diagnostic::Kind;
+    const Loaded loaded = load(
+        "<button image=\"a.png\" x=\"1\" y=\"1\"/>\n"
+        "<stick image=\"a.png\" xname=\"stick_x\" yname=\"stick_y\" x=\"1\" y=\"1\" "
+        "xrange=\"-3\" yrange=\"1\"/>\n"
+        "<analog image=\"a.png\" name=\"trig_l\" x=\"0\" y=\"0\" direction=\"sideways\"/>\n"
+        "<counter x=\"0\" y=\"0\"/>\n"
+        "<background name=\"bg\"/>\n"
+        "<detail image=\"gone.png\" name=\"d\" x=\"0\" y=\"0\"/>\n"
+        "<rangebutton image=\"a.png\" name=\"trig_r\" x=\"0\" y=\"0\" to=\"lots\"/>",
+        "gamecube");
+    struct Expected {
+        Kind kind;
+        int line;
+        std::string element;
+        std::string message;
+    };
+    const std::string gone = program.skinPath("s/gone.png");
+    const Expected expected[] = {
+        {Kind::left_out, 6, "background \"bg\"", "no image attribute"},
+        {Kind::warning, 7, "detail \"d\"", "Warning - Detail image not found: " + gone},
+        {Kind::left_out, 7, "detail \"d\"", "its image is missing or cannot be loaded"},
+        {Kind::left_out, 2, "button with image \"a.png\"", "no name attribute"},
+        {Kind::ignored, 8, "rangebutton \"trig_r\"",
+         "to=\"lots\" is no decimal number (digits on both sides of the point, e.g. 0.5), so it "
+         "is ignored"},
+        {Kind::left_out, 3, "stick \"stick_x/stick_y\"",
+         "xrange=\"-3\" is no whole number (digits only, no sign)"},
+        {Kind::left_out, 4, "analog \"trig_l\"",
+         "direction=\"sideways\" is none of left, right, up, down"},
+        {Kind::left_out, 5, "counter", "no name attribute"},
+    };
+    ASSERT_EQ(loaded.diagnostics.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Diagnostic& got = loaded.diagnostics[i];
+        SCOPED_TRACE(got.message);
+        EXPECT_EQ(got.kind, expected[i].kind);
+        EXPECT_EQ(got.file, program.skinPath("s/skin.xml"));
+        EXPECT_EQ(got.line, expected[i].line);
+        EXPECT_EQ(got.element, expected[i].element);
+        EXPECT_EQ(got.message, expected[i].message);
+    }
+    EXPECT_EQ(loaded.output, "Warning - Detail image not found: " + gone + "\n");
+}
+
+TEST_F(SkinLoadingTest, RootProblemsAreReportedForTheWholeDocument) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<skins name="T" type="nes"/>)", "the root element is <skins>, not <skin>; not a skin"},
+        {R"(<skin type="nes"/>)", "the skin has no name; not a skin"},
+        {R"(<skin name="T"/>)", "the skin has no type; not a skin"},
+        {R"(<skin name="T" type="NES"/>)",
+         "type \"NES\" is none of nes, snes, n64, gamecube (lower case); not a skin"},
+    };
+    for (const auto& [document, message] : cases) {
+        SCOPED_TRACE(document);
+        const Loaded loaded =
+            loadRecorded(program.writeSkinFile("s/skin.xml", document), program.path());
+        ASSERT_EQ(loaded.diagnostics.size(), 1u);
+        EXPECT_EQ(loaded.diagnostics[0].kind, Diagnostic::Kind::left_out);
+        EXPECT_EQ(loaded.diagnostics[0].line, 0);
+        EXPECT_EQ(loaded.diagnostics[0].message, message);
+    }
+}
+
 TEST_F(SkinLoadingTest, InvalidRootRefusesSkinSilently) {
     const char* documents[] = {
         R"(<skins name="Test" type="nes"/>)",
@@ -104,7 +171,7 @@ TEST_F(SkinLoadingTest, InvalidRootRefusesSkinSilently) {
     for (const char* document : documents) {
         SCOPED_TRACE(document);
         const Loaded loaded =
-            loadCapturing(program.writeSkinFile("s/skin.xml", document), program.path());
+            loadRecorded(program.writeSkinFile("s/skin.xml", document), program.path());
         EXPECT_FALSE(loaded.skin->success);
         EXPECT_EQ(loaded.output, "");
     }
@@ -112,9 +179,9 @@ TEST_F(SkinLoadingTest, InvalidRootRefusesSkinSilently) {
 
 TEST_F(SkinLoadingTest, RootWithoutChildrenIsValid) {
     const Loaded loaded =
-        loadCapturing(program.writeSkinFile(
-                          "s/skin.xml", R"(<skin name="Bare" type="n64" author="Me" dir="x"/>)"),
-                      program.path());
+        loadRecorded(program.writeSkinFile("s/skin.xml",
+                                           R"(<skin name="Bare" type="n64" author="Me" dir="x"/>)"),
+                     program.path());
     ASSERT_TRUE(loaded.skin->success);
     EXPECT_EQ(loaded.skin->author, "Me");
     EXPECT_TRUE(loaded.skin->backgrounds.empty());
@@ -134,7 +201,7 @@ TEST_F(SkinLoadingTest, UnparsableDocumentWarnsWithPathAsGiven) {
     for (const char* document : documents) {
         SCOPED_TRACE(document);
         const std::string path = program.writeSkinFile("s/skin.xml", document);
-        const Loaded loaded = loadCapturing(path, program.path());
+        const Loaded loaded = loadRecorded(path, program.path());
         EXPECT_FALSE(loaded.skin->success);
         EXPECT_EQ(loaded.output, "Warning - Unable to parse XML: " + path + "\n");
     }
@@ -146,7 +213,7 @@ TEST_F(SkinLoadingTest, UnreadablePathsWarnWithoutBlocking) {
     for (const std::string& path :
          {program.skinPath("s/none.xml"), program.skinPath("s"), fifo, std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
-        const Loaded loaded = loadCapturing(path, program.path());
+        const Loaded loaded = loadRecorded(path, program.path());
         EXPECT_FALSE(loaded.skin->success);
         EXPECT_EQ(loaded.output, "Warning - Unable to parse XML: " + path + "\n");
     }
@@ -155,7 +222,7 @@ TEST_F(SkinLoadingTest, UnreadablePathsWarnWithoutBlocking) {
 TEST_F(SkinLoadingTest, DirectoryIsAbsoluteAndNormalised) {
     program.writeSkinXml("s/deep", "");
     const std::string messy = program.skins() + "//s/./deep/../deep/skin.xml";
-    const Loaded loaded = loadCapturing(messy, program.path());
+    const Loaded loaded = loadRecorded(messy, program.path());
     ASSERT_TRUE(loaded.skin->success);
     EXPECT_EQ(loaded.skin->dir, program.skinPath("s/deep"));
     EXPECT_EQ(loaded.skin->rel_dir, "s/deep");

@@ -83,11 +83,16 @@ protected:
     std::string configText() const { return testing::readFile(configPath()); }
     std::string configPath() const { return program_dir_.file("config.txt"); }
 
+    std::string browser_source_url_;  // given to the next build()
+
     LauncherWindow& build(std::vector<std::string> extra_ports = {}, bool go = false) {
         LauncherOptions options;
-        options.program_dir = program_dir_.path().string();
+        options.skin_roots = {program_dir_.path().string()};
+        options.skin_roots.insert(options.skin_roots.end(), more_skin_roots_.begin(),
+                                  more_skin_roots_.end());
         options.extra_ports = std::move(extra_ports);
         options.go = go;
+        options.browser_source_url = browser_source_url_;
         window_.reset();
         handover_ = {};
         window_ = std::make_unique<LauncherWindow>(cfg_, handover_);
@@ -133,6 +138,7 @@ protected:
     }
 
     testing::ProgramDir program_dir_;
+    std::vector<std::string> more_skin_roots_;  // searched after program_dir_, in order
     config::Config cfg_{program_dir_.file("config.txt"), config::programDefaults()};
     launcher::Handover handover_;  // declared before the window, which refers to it
     std::unique_ptr<LauncherWindow> window_;

@@ -27,6 +27,17 @@ TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
     EXPECT_EQ(types, QStringList({"NES", "SNES", "N64", "GameCube"}));
 }
 
+TEST_F(LauncherTest, ShowsTheBrowserSourceAddressOnlyWhenServing) {
+    build();
+    EXPECT_EQ(window_->findChild<QLabel*>("browser_source_label"), nullptr);
+    browser_source_url_ = "http://0.0.0.0:8765/?token=0123abcd";
+    build();
+    const QLabel* line = child<QLabel>("browser_source_label");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "Browser source: http://0.0.0.0:8765/?token=0123abcd");
+    EXPECT_TRUE(line->isVisible());
+}
+
 TEST_F(LauncherTest, StartsOnNesWithFirstSkinAndBackgroundButNoPort) {
     writeSkin(NES_A);
     writeSkin(GAMECUBE);
@@ -313,8 +324,8 @@ TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
     EXPECT_EQ(handover_.show_counters, 0);
     EXPECT_EQ(configText(),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=0\n"
-              "type=NES\nport=" +
+              "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
+              "browser_source_port=0\ntype=NES\nport=" +
                   pty.path() +
                   "\nskin=Pad\nskin_dir=a\nbackground=Light\nbackground_image=light.png\n");
 }
@@ -325,8 +336,7 @@ TEST_F(LauncherTest, GoOptionPressesGoOnceTheSelectionIsRestored) {
     writeConfig("type=GameCube\nport=" + pty.path() + "\n");
     build({pty.path()}, true);
     EXPECT_TRUE(window_->isVisible());  // Go waits for the event loop
-    QTest::qWait(50);
-    EXPECT_FALSE(window_->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, 5000));
     ASSERT_NE(handover_.current_skin, nullptr);
     EXPECT_EQ(handover_.current_skin->name, "Cube");
     EXPECT_NE(configText().find("type=GameCube\n"), std::string::npos);
@@ -337,10 +347,40 @@ TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
     writeConfig("type=GameCube\nport=/nonexistent/ostrel-port\n");
     CoutCapture output;
     build({"/nonexistent/ostrel-port"}, true);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output.text().empty(); }, 5000));
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_FALSE(output.text().empty());
     EXPECT_EQ(handover_.current_skin, nullptr);
+}
+
+TEST_F(LauncherTest, ASkinNameWithALineBreakCannotInjectSettings) {
+    PseudoTerminal pty;
+    writeSkin({"nice", "Nice&#10;show_menu=0", "nes", {{"Dark&#13;&#10;x=1", "dark.png"}}});
+    build({pty.path()});
+    ASSERT_EQ(window_->getSelectedSkin()->name, "Nice\nshow_menu=0");
+    portsMenu()->setEditText(QString::fromStdString(pty.path()));
+    window_->goClicked();
+    ASSERT_FALSE(window_->isVisible());
+    const std::string saved = configText();
+    EXPECT_NE(saved.find("\nshow_menu=1\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nshow_menu=0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nskin=Nice show_menu=0\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("\nx=1"), std::string::npos) << saved;
+    EXPECT_EQ(std::get<long long>(cfg_.load("show_menu")), 1);
+    build({pty.path()});  // the next start finds the skin again by its folder
+    EXPECT_EQ(window_->getSelectedSkin()->rel_dir, "nice");
+}
+
+// An installed copy lists the bundled skins, then the user's own.
+TEST_F(LauncherTest, UserSkinsAreListedAfterTheBundledOnes) {
+    testing::ProgramDir user_data;
+    user_data.writeSkinPng("mine/bg.png", 8, 6);
+    user_data.writeSkinXml("mine", "  <background name=\"Mine\" image=\"bg.png\"/>", "nes", "Mine");
+    writeSkin(NES_A);
+    more_skin_roots_ = {user_data.path().string()};
+    build();
+    ASSERT_EQ(skinsList()->count(), 2);
+    EXPECT_EQ(skinsList()->item(0)->text(), "Pad");
+    EXPECT_EQ(skinsList()->item(1)->text(), "Mine");
 }
 
 }  // namespace

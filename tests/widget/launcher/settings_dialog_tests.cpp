@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,11 +20,17 @@ namespace {
 
 using launcher::SettingsDialog;
 
+// A closed dialog deletes itself later, through the event queue; this
+// delivers exactly that, without waiting for a clock.
+void deliverDeferredDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(SettingsValidators, AcceptOnlyDigitsWithinRange) {
     struct Case {
         const char* text;
-        bool deadzone;
-        bool font_size;
+        bool deadzone;   // 0..255
+        bool font_size;  // 10..30
     };
     const Case cases[] = {
         {"0", true, false},    {"8", true, false},
@@ -40,8 +48,8 @@ TEST(SettingsValidators, AcceptOnlyDigitsWithinRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(launcher::validate_0_255(c.text), c.deadzone);
-        EXPECT_EQ(launcher::validate_font_size(c.text), c.font_size);
+        EXPECT_EQ(launcher::digitsInRange(c.text, 0, 255), c.deadzone);
+        EXPECT_EQ(launcher::digitsInRange(c.text, 10, 30), c.font_size);
     }
 }
 
@@ -59,7 +67,7 @@ protected:
     QPointer<SettingsDialog> dialog_;
 };
 
-TEST_F(SettingsDialogTest, OpensModalWithFourBoxesAndStoredValues) {
+TEST_F(SettingsDialogTest, OpensModalWithABoxPerGroupAndStoredValues) {
     writeConfig("n64_dz_en=1\nn64_dz=20\ngc_dz=0\nmenu_font_size=24\nshow_menu=0\n");
     open();
     EXPECT_EQ(dialog_->windowTitle(), "Ostrel Settings");
@@ -68,10 +76,11 @@ TEST_F(SettingsDialogTest, OpensModalWithFourBoxesAndStoredValues) {
     QStringList titles;
     for (const QGroupBox* box : dialog_->findChildren<QGroupBox*>()) {
         titles << box->title();
-        EXPECT_EQ(box->size(), QSize(200, 80));
+        EXPECT_EQ(box->size(), dialog_->findChild<QGroupBox*>()->size());
     }
     EXPECT_EQ(titles, QStringList({"N64 Stick Deadzone", "GameCube Stick Deadzone",
-                                   "GameCube C-Stick Deadzone", "Adapter Menu"}));
+                                   "GameCube C-Stick Deadzone", "Adapter Menu", "Display",
+                                   "Browser Source"}));
     EXPECT_TRUE(check("n64_dz_en")->isChecked());
     EXPECT_EQ(spin("n64_dz")->text(), "20");
     EXPECT_EQ(spin("gc_dz")->text(), "0");
@@ -131,6 +140,42 @@ TEST_F(SettingsDialogTest, RefusesEditsThatBreakTheRule) {
     EXPECT_EQ(spin("menu_font_size")->value(), 20);
 }
 
+TEST_F(SettingsDialogTest, EachSpinBoxShowsItsRangeAndUnit) {
+    open();
+    const std::vector<std::pair<const char*, QString>> cases = {
+        {"n64_dz", "0\u2013255 steps; full tilt is 128"},
+        {"gc_c_dz", "0\u2013255 steps; full tilt is 128"},
+        {"menu_font_size", "10\u201330 points"},
+        {"display_delay_ms", "0\u20135000 ms"},
+        {"browser_source_port", "0\u201365535; 0 is off"},
+    };
+    for (const auto& [key, range] : cases) {
+        const QLabel* label = dialog_->findChild<QLabel*>(QString(key) + "_range");
+        ASSERT_NE(label, nullptr) << key;
+        EXPECT_EQ(label->text(), range) << key;
+        EXPECT_TRUE(label->isVisible()) << key;
+    }
+    EXPECT_EQ(spin("display_delay_ms")->maximum(), 5000);
+    EXPECT_EQ(spin("browser_source_port")->maximum(), 65535);
+}
+
+// A refused keystroke is not dropped in silence: the dialog says what was
+// refused and what the box takes.
+TEST_F(SettingsDialogTest, ARefusedEditSaysWhy) {
+    open();
+    const QLabel* message = dialog_->findChild<QLabel*>("settings_message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isVisible());
+    QLineEdit* deadzone = edit("gc_dz");  // "10"
+    QTest::keyClick(deadzone, Qt::Key_End);
+    QTest::keyClicks(deadzone, "00");
+    EXPECT_EQ(deadzone->text(), "100");
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(),
+              "Deadzone: 1000 refused: it takes 0\u2013255 steps; full tilt is 128.")
+        << message->text().toStdString();
+}
+
 TEST_F(SettingsDialogTest, ArrowsStopAtTheRangeEnds) {
     writeConfig("n64_dz=254\ngc_dz=1\nmenu_font_size=29\ngc_c_dz=0\n");
     open();
@@ -149,7 +194,7 @@ TEST_F(SettingsDialogTest, ArrowsStopAtTheRangeEnds) {
     EXPECT_EQ(spin("menu_font_size")->text(), "10");
 }
 
-TEST_F(SettingsDialogTest, SaveWritesTheNineKeysAndCloses) {
+TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     writeConfig("port=/dev/somewhere\nshow_counters=0\n");
     open();
     check("gc_c_dz_en")->setChecked(true);
@@ -162,13 +207,12 @@ TEST_F(SettingsDialogTest, SaveWritesTheNineKeysAndCloses) {
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
 
     dialog_->saveSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
-    // n64_dz is written as "08"; each of the later saves reads the file again,
-    // takes it as the number 8 and writes it back as such.
     EXPECT_EQ(configText(),
-              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=11\ngc_c_dz_en=1\ngc_c_dz=10\n"
-              "show_menu=0\nmenu_font_size=16\nshow_counters=0\nport=/dev/somewhere\n");
+              "n64_dz_en=0\nn64_dz=08\ngc_dz_en=0\ngc_dz=11\ngc_c_dz_en=1\ngc_c_dz=10\n"
+              "show_menu=0\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
+              "browser_source_port=0\nport=/dev/somewhere\n");
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
@@ -176,7 +220,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     open();
     check("n64_dz_en")->setChecked(true);
     dialog_->cancelSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_FALSE(std::filesystem::exists(configPath()));
 
@@ -184,7 +228,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
     dialog_->close();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_EQ(configText(), "gc_dz=12\nstray line\n");
 }
@@ -194,12 +238,17 @@ TEST_F(SettingsDialogTest, FailedSaveIsReportedAndKeepsTheDialogOpen) {
     open();
     CoutCapture output;
     dialog_->saveSettings();
-    QTest::qWait(10);
+    deliverDeferredDeletes();
     ASSERT_FALSE(dialog_.isNull());
     EXPECT_TRUE(dialog_->isVisible());
     const std::string printed = output.text();
     EXPECT_EQ(printed.rfind("ERROR: Could not save settings: ", 0), 0u) << printed;
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    const QLabel* message = dialog_->findChild<QLabel*>("settings_message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().startsWith("Settings not saved:")) << message->text().toStdString();
+    EXPECT_TRUE(message->text().contains("missing/config.txt")) << message->text().toStdString();
     dialog_->close();
 }
 

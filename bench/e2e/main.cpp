@@ -1,0 +1,230 @@
+// End-to-end latency of the whole program, measured from outside: this
+// harness plays the adapter on a pseudo-terminal, starts the real program on
+// it with a scratch skin, and watches the display window's pixels on an X
+// server. See docs/performance.md for what it prints and why.
+#include <SDL_ttf.h>
+#include <sys/prctl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "counter_reader.h"
+#include "program_run.h"
+#include "report.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace ostrel::e2e;
+using namespace std::chrono_literals;
+
+const char* const USAGE =
+    "Usage: e2e_latency [--program-dir DIR] [--seconds N] [--taps N] [--only PARTS] [--seed N]\n"
+    "  --program-dir DIR  the built program's directory (default: this build's)\n"
+    "  --seconds N        measured seconds per stream (default 30; idle runs 10)\n"
+    "  --taps N           taps per console (default 1000)\n"
+    "  --only PARTS       comma-separated: idle,steady,console,busy,delayed,large,taps\n"
+    "  --seed N           the random seed (default: from the clock)\n"
+    "Starts its own Xvfb unless DISPLAY is set.\n";
+
+struct Options {
+    std::string program_dir = OSTREL_RUNTIME_DIR;
+    int seconds = 30;
+    int taps = 1000;
+    std::set<std::string> parts{"idle", "steady", "console", "busy", "delayed", "large", "taps"};
+    unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
+};
+
+std::set<std::string> splitParts(const std::string& text) {
+    std::set<std::string> parts;
+    std::stringstream list(text);
+    for (std::string part; std::getline(list, part, ',');) parts.insert(part);
+    return parts;
+}
+
+std::optional<Options> parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc) return std::nullopt;
+        const std::string value = argv[++i];
+        if (name == "--program-dir") {
+            options.program_dir = value;
+        } else if (name == "--seconds") {
+            options.seconds = std::atoi(value.c_str());
+        } else if (name == "--taps") {
+            options.taps = std::atoi(value.c_str());
+        } else if (name == "--only") {
+            options.parts = splitParts(value);
+        } else if (name == "--seed") {
+            options.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.seconds <= 0 || options.taps <= 0) return std::nullopt;
+    return options;
+}
+
+// A private X server, when none was given: large enough for a 1920x1080
+// window, and it picks a free display number itself. It must not reset when
+// one program run ends and its last client leaves, or the next run's
+// launcher may knock while it is resetting and give up.
+class VirtualServer final {
+public:
+    VirtualServer() {
+        const std::string number_file = dir_.file("display");
+        process_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "2560x1600x24",
+                                     "-noreset", "-nolisten", "tcp"},
+            environmentWithout({}), number_file, dir_.file("server.txt"));
+        for (int tries = 0; tries < 200; ++tries) {
+            const std::string number = ostrel::testing::readFile(number_file);
+            if (!number.empty() && number.back() == '\n') {
+                // (Appending rather than ":" + text, which GCC 12 warns about wrongly.)
+                std::string display = ":";
+                display.append(number, 0, number.size() - 1);
+                setenv("DISPLAY", display.c_str(), 1);
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        throw std::runtime_error("Xvfb did not start");
+    }
+    pid_t pid() const { return process_->pid(); }
+
+private:
+    ostrel::testing::TempDir dir_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+// One program run with its own adapter line and window probe.
+class Session final {
+public:
+    Session(const Options& options, const RunSettings& settings, pid_t server_pid,
+            std::mt19937& random)
+        : program_(options.program_dir, settings, line_.devicePath()),
+          probe_(program_.waitForDisplayWindow()),
+          context_{line_,      probe_, program_.layout(), settings.console, program_.pid(),
+                   server_pid, random} {
+        // Start-up work (fonts, the first frames) is not what is measured.
+        std::this_thread::sleep_for(1500ms);
+        probe_.takeFrames();
+    }
+    StreamContext& context() { return context_; }
+
+private:
+    AdapterLine line_;
+    ProgramRun program_;
+    WindowProbe probe_;
+    StreamContext context_;
+};
+
+StreamSpec spec(const std::string& name, Pacing pacing, bool wobble, const Options& options) {
+    StreamSpec stream;
+    stream.name = name;
+    stream.pacing = pacing;
+    stream.wobble = wobble;
+    stream.duration = std::chrono::seconds(options.seconds);
+    return stream;
+}
+
+StreamResult printed(StreamResult result) {
+    printStream(result);
+    return result;
+}
+
+void runSmallSkin(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
+    const auto& parts = options.parts;
+    if (!parts.count("idle") && !parts.count("steady") && !parts.count("console") &&
+        !parts.count("busy")) {
+        return;
+    }
+    Session session(options, RunSettings{}, server, random);
+    StreamContext& context = session.context();
+    if (parts.count("idle")) figures.idle_small = printed(runIdle(context, 10s));
+    if (parts.count("steady")) {
+        figures.steady =
+            printed(runStream(context, spec("steady", Pacing::LineRate, false, options)));
+    }
+    if (parts.count("console")) {
+        figures.console =
+            printed(runStream(context, spec("console", Pacing::ConsoleFrame, false, options)));
+    }
+    if (parts.count("busy")) {
+        figures.busy = printed(runStream(context, spec("busy", Pacing::LineRate, true, options)));
+    }
+}
+
+void runDelayed(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
+    if (!options.parts.count("delayed")) return;
+    RunSettings settings;
+    settings.display_delay_ms = 100;
+    Session session(options, settings, server, random);
+    StreamSpec delayed = spec("delayed", Pacing::LineRate, false, options);
+    delayed.sample_timeout = 1000ms;
+    figures.delayed = printed(runStream(session.context(), delayed));
+}
+
+void runLargeSkin(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
+    if (!options.parts.count("large")) return;
+    RunSettings settings;
+    settings.width = 1920;
+    settings.height = 1080;
+    Session session(options, settings, server, random);
+    StreamResult idle = runIdle(session.context(), 10s);
+    idle.name = "idle 1920";
+    figures.idle_large = printed(idle);
+    figures.steady_large = printed(
+        runStream(session.context(), spec("steady 1920", Pacing::LineRate, false, options)));
+}
+
+void runTapChecks(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
+    if (!options.parts.count("taps")) return;
+    CounterReader counter;
+    for (Console console : {Console::Nes, Console::Snes, Console::N64, Console::GameCube}) {
+        RunSettings settings;
+        settings.console = console;
+        Session session(options, settings, server, random);
+        figures.taps.push_back(runTaps(session.context(), counter, options.taps));
+        printTaps(figures.taps.back());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parseOptions(argc, argv);
+    if (!options) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    // Wake-ups on time to the tens of microseconds, not the default 50.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+    try {
+        std::unique_ptr<VirtualServer> server;
+        if (!std::getenv("DISPLAY")) server = std::make_unique<VirtualServer>();
+        const pid_t server_pid = server ? server->pid() : 0;
+        if (TTF_Init() != 0) throw std::runtime_error(TTF_GetError());
+        std::mt19937 random(options->seed);
+        std::printf("program %s, seed %u, load %s\n", options->program_dir.c_str(), options->seed,
+                    loadAverage().c_str());
+
+        Figures figures;
+        runSmallSkin(*options, server_pid, random, figures);
+        runDelayed(*options, server_pid, random, figures);
+        runLargeSkin(*options, server_pid, random, figures);
+        runTapChecks(*options, server_pid, random, figures);
+        const int not_met = printTargets(figures);
+        TTF_Quit();
+        return not_met == 0 ? 0 : 1;
+    } catch (const std::exception& error) {
+        std::cerr << "e2e_latency: " << error.what() << "\n";
+        return 2;
+    }
+}

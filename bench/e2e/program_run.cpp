@@ -1,0 +1,76 @@
+#include "program_run.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "x11_windows.h"
+
+namespace ostrel::e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const PROGRAM_FILES[] = {"ostrel", "font.ttf", "icon.ico", "icon.png"};
+
+std::string configText(const RunSettings& settings, const SkinLayout& layout,
+                       const std::string& device_path) {
+    std::ostringstream text;
+    text << "type=" << consoleLabel(settings.console) << "\nport=" << device_path
+         << "\nskin=" << layout.name << "\nskin_dir=" << layout.dir
+         << "\nbackground=" << layout.background << "\nbackground_image=plain.png"
+         << "\nshow_counters=1\nshow_menu=1\n";
+    if (settings.display_delay_ms > 0)
+        text << "display_delay_ms=" << settings.display_delay_ms << "\n";
+    return text.str();
+}
+
+}  // namespace
+
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in brackets may hold spaces; fields are counted after it.
+    const std::size_t end_of_name = text.rfind(')');
+    if (end_of_name == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end_of_name + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int number = 3; fields >> field; ++number) {
+        if (number == 14) utime = std::stoll(field);
+        if (number == 15) {
+            stime = std::stoll(field);
+            break;
+        }
+    }
+    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+ProgramRun::ProgramRun(const std::string& program_dir, const RunSettings& settings,
+                       const std::string& device_path) {
+    for (const char* file : PROGRAM_FILES) {
+        fs::copy_file(fs::path(program_dir) / file, dir_.path() / file);
+    }
+    layout_ =
+        writeScratchSkin(dir_.path() / "skins", settings.console, settings.width, settings.height);
+    dir_.write("config.txt", configText(settings, layout_, device_path));
+    process_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{dir_.file("ostrel"), "--port", device_path, "--go"},
+        environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"}), dir_.file("output.txt"),
+        dir_.file("output.txt"));
+}
+
+unsigned long ProgramRun::waitForDisplayWindow() {
+    const auto window = waitForWindow("^Ostrel - .* - .*\\(", std::chrono::seconds(60));
+    if (!window) throw std::runtime_error("no display window; the program said:\n" + output());
+    return *window;
+}
+
+std::string ProgramRun::output() const {
+    return testing::readFile(dir_.file("output.txt"));
+}
+
+}  // namespace ostrel::e2e

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "child_process.h"
+#include "scratch_skin.h"
+#include "support/temp_dir.h"
+
+// The program as a user runs it, from a scratch copy of its runtime
+// directory with a config.txt that selects a scratch skin, so that --go
+// opens the display window at once.
+namespace ostrel::e2e {
+
+struct RunSettings {
+    Console console = Console::GameCube;
+    int width = 640, height = 480;
+    int display_delay_ms = 0;
+};
+
+// CPU time used by a process so far (user and system), in seconds.
+double cpuSeconds(pid_t pid);
+
+class ProgramRun final {
+public:
+    // Copies the program from `program_dir`, writes the skin and config.txt,
+    // and starts it on `device_path`. Throws when it cannot start.
+    ProgramRun(const std::string& program_dir, const RunSettings& settings,
+               const std::string& device_path);
+
+    // The display window, once it is up; throws after 60 s without it.
+    unsigned long waitForDisplayWindow();
+    const SkinLayout& layout() const { return layout_; }
+    pid_t pid() const { return process_->pid(); }
+    bool running() { return process_->running(); }
+    // The program's own output so far, for a failure message.
+    std::string output() const;
+
+private:
+    testing::TempDir dir_;
+    SkinLayout layout_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+}  // namespace ostrel::e2e

@@ -1,0 +1,56 @@
+#pragma once
+
+// A skins tree for a fuzz run: one skin directory with two real PNG images
+// beside the skin.xml that each input rewrites.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/sdl_handles.h"
+
+namespace ostrel::fuzz {
+
+inline void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+inline void writeImage(const std::string& path, int width, int height) {
+    common::SurfacePtr image(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(image.get(), nullptr, SDL_MapRGBA(image->format, 10, 200, 30, 180));
+    IMG_SavePNG(image.get(), path.c_str());
+}
+
+struct SkinTree {
+    SkinTree() {
+        char pattern[] = "/tmp/ostrel-skin-fuzz-XXXXXX";
+        program_dir = mkdtemp(pattern);
+        skin_dir = program_dir + "/skins/fuzz";
+        std::filesystem::create_directories(skin_dir);
+        writeImage(skin_dir + "/a.png", 8, 6);
+        writeImage(skin_dir + "/b.png", 40, 30);
+        TTF_Init();
+    }
+    ~SkinTree() {
+        std::error_code ignored;
+        std::filesystem::remove_all(program_dir, ignored);
+    }
+
+    // Replaces the skin's document and returns its path.
+    std::string writeDocument(const std::string& document) const {
+        const std::string path = skin_dir + "/skin.xml";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << document;
+        return path;
+    }
+
+    std::string program_dir;
+    std::string skin_dir;
+};
+
+}  // namespace ostrel::fuzz

@@ -1,0 +1,74 @@
+#include "locations.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace ostrel::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The XDG base folder: the variable when it holds an absolute path (the
+// specification tells relative ones to be ignored), else HOME/`fallback`.
+fs::path baseFolder(const std::string& value, const std::string& home, const char* fallback) {
+    if (!value.empty() && fs::path(value).is_absolute()) return value;
+    return fs::path(home) / fallback;
+}
+
+fs::path installedDataDir(const std::string& program_dir) {
+    return fs::path(program_dir).parent_path() / "share" / "ostrel";
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// Asked for the effective user, which is the one that would write.
+bool writableByUs(const std::string& folder) {
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+Environment Environment::current() {
+    return {variable("HOME"), variable("XDG_CONFIG_HOME"), variable("XDG_DATA_HOME")};
+}
+
+Locations findLocations(const std::string& program_dir, const Environment& environment) {
+    const fs::path data_dir = installedDataDir(program_dir);
+    const bool has_data_dir = isDirectory(data_dir);
+    Locations locations;
+    locations.installed = has_data_dir || !writableByUs(program_dir);
+    if (!locations.installed) {
+        locations.config_file = program_dir + "/config.txt";
+        locations.resource_dir = program_dir;
+        locations.skin_roots = {program_dir};
+        return locations;
+    }
+    const std::string bundled = has_data_dir ? data_dir.lexically_normal().string() : program_dir;
+    const fs::path config_home =
+        baseFolder(environment.xdg_config_home, environment.home, ".config");
+    const fs::path data_home =
+        baseFolder(environment.xdg_data_home, environment.home, ".local/share");
+    locations.config_file = (config_home / "ostrel" / "config.txt").string();
+    locations.resource_dir = bundled;
+    locations.skin_roots = {bundled, (data_home / "ostrel").string()};
+    return locations;
+}
+
+void prepareConfigFolder(const std::string& config_file) {
+    std::error_code ignored;
+    fs::create_directories(fs::path(config_file).parent_path(), ignored);
+}
+
+}  // namespace ostrel::app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ostrel::app {
+
+// Where the program keeps its settings and finds its skins and resources.
+//
+// A copy run from its build or unpacked folder is portable: config.txt, the
+// skins tree and the resources all sit beside the executable. An installed
+// copy (the executable in PREFIX/bin beside PREFIX/share/ostrel, or any copy
+// whose folder the user may not write) follows the desktop conventions:
+// settings in $XDG_CONFIG_HOME/ostrel/config.txt, resources and bundled skins
+// in PREFIX/share/ostrel, the user's own skins in $XDG_DATA_HOME/ostrel/skins.
+struct Locations {
+    bool installed = false;
+    std::string config_file;
+    std::string resource_dir;             // font.ttf, icon.ico, icon.png
+    std::vector<std::string> skin_roots;  // each holds a "skins" folder; bundled first
+};
+
+// The parts of the environment that decide the locations; empty when unset.
+struct Environment {
+    std::string home;
+    std::string xdg_config_home;
+    std::string xdg_data_home;
+
+    static Environment current();
+};
+
+Locations findLocations(const std::string& program_dir, const Environment& environment);
+
+// Creates the folder that holds `config_file` when it is missing; a folder
+// that cannot be made shows as a failed save later, naming the file.
+void prepareConfigFolder(const std::string& config_file);
+
+}  // namespace ostrel::app

@@ -1,0 +1,140 @@
+#include "atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+
+namespace ostrel::config {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int MAX_LINK_DEPTH = 40;  // as the kernel's own limit for a path
+constexpr int TEMPORARY_NAME_TRIES = 100;
+
+std::string systemError(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+bool writeAll(int fd, const std::string& content) {
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A new file with a name of its own beside `target`. Created with 0666 so
+// that the kernel applies the umask (and any default ACL) as it does to any
+// file the user makes; mkstemp would fix 0600 and leave only a umask() round
+// trip to learn the mask.
+struct TemporaryFile {
+    int fd = -1;
+    std::string path;
+};
+
+std::optional<TemporaryFile> createTemporaryBeside(const fs::path& target, int& error) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string prefix = "." + target.filename().string() + ".";
+    for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+        const std::string path = (target.parent_path() / (prefix + suffix)).string();
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return TemporaryFile{fd, path};
+        if (errno != EEXIST) break;
+    }
+    error = errno;
+    return std::nullopt;
+}
+
+// The old file's permission bits, and its owner where the process may give
+// it (root saving a user's file); an owner that cannot be kept is no error.
+void keepAttributes(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only the group may be ours to give.
+        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
+std::string writeAndRename(TemporaryFile tmp, const std::string& target, const std::string& path,
+                           const std::string& content, const struct stat* old) {
+    if (old) keepAttributes(tmp.fd, *old);
+    if (!writeAll(tmp.fd, content) || ::fsync(tmp.fd) != 0) {
+        const int error = errno;
+        ::close(tmp.fd);
+        ::unlink(tmp.path.c_str());
+        return systemError("Cannot write", path, error);
+    }
+    if (::close(tmp.fd) != 0 || ::rename(tmp.path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tmp.path.c_str());
+        return systemError("Cannot replace", path, error);
+    }
+    return {};
+}
+
+// The fallback for a folder that takes no new file: the same file, written
+// from its start and cut to the new length. Not atomic, but the only way to
+// save at all there.
+std::string rewriteInPlace(const std::string& target, const std::string& path,
+                           const std::string& content) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return systemError("Cannot write", path, errno);
+    const bool written = writeAll(fd, content) &&
+                         ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
+                         ::fsync(fd) == 0;
+    const int error = errno;
+    if (::close(fd) != 0 || !written)
+        return systemError("Cannot write", path, written ? errno : error);
+    return {};
+}
+
+bool folderRefusesNewFiles(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+}  // namespace
+
+std::string finalLinkTarget(const std::string& path) {
+    fs::path current(path);
+    for (int depth = 0; depth < MAX_LINK_DEPTH; ++depth) {
+        std::error_code error;
+        if (!fs::is_symlink(current, error)) return current.string();
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) return current.string();
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.string();
+}
+
+std::string replaceFileContent(const std::string& path, const std::string& content) {
+    const std::string target = finalLinkTarget(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        return "Cannot write " + path + ": it is not a regular file";
+    }
+    int error = 0;
+    std::optional<TemporaryFile> tmp = createTemporaryBeside(target, error);
+    if (tmp) return writeAndRename(std::move(*tmp), target, path, content, exists ? &old : nullptr);
+    if (exists && folderRefusesNewFiles(error)) return rewriteInPlace(target, path, content);
+    return systemError("Cannot write", path, error);
+}
+
+}  // namespace ostrel::config

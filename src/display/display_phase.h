@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/sdl_handles.h"
+#include "console_mismatch.h"
+#include "display_state.h"
+#include "frame_pacer.h"
+#include "link/connection_notices.h"
+#include "link/link_input.h"
+#include "link/serial_link.h"
+#include "skin/skin.h"
+
+// How to plug into the frame loop. The loop reads its bytes from a
+// link::InputSource: the adapter's serial port unless FrameLoopHooks::source
+// names another (a recording played back produces time-stamped chunks the
+// same way, and can offer a descriptor to poll or a wakeAt() moment for its
+// next chunk). Received chunks pass the display delay, then the framing; every
+// controller packet is applied to the skin in arrival order and handed to
+// `packet_observer` (its bits as "0"/"1" text and its arrival in
+// milliseconds on `clock`, after the delay). Right after each presentation
+// `frame_observer` sees exactly the skin state that was drawn, taps still
+// latched, so an offscreen renderer composing from it draws the same
+// picture. `clock` replaces the monotonic clock (microseconds) for tests.
+namespace ostrel::display {
+
+using link::Micros;
+
+// What was just presented.
+struct FrameView {
+    const skin::Skin& skin;
+    const skin::Background& background;
+    const DisplaySettings& settings;
+    const SDL_Surface* window_surface;  // as presented; null without a window surface
+    Micros presented_us;
+};
+
+using PacketObserver = std::function<void(std::string_view bits, std::int64_t arrival_ms)>;
+using FrameObserver = std::function<void(const FrameView& frame)>;
+using MonotonicClock = std::function<Micros()>;
+
+struct FrameLoopHooks {
+    link::InputSource* source = nullptr;  // not owned; the serial port when null
+    PacketObserver packet_observer;
+    FrameObserver frame_observer;
+    MonotonicClock clock;  // std::chrono::steady_clock when empty
+};
+
+// The loop's bookkeeping between wakes.
+struct LoopState {
+    LoopState(const std::string& device_name, common::Console skin_console)
+        : notices(device_name), length_watch(skin_console) {}
+
+    FramePacer pacer;
+    bool compose = true;                    // the skin's state changed since the last presentation
+    bool repaint = true;                    // the window must be painted and presented again
+    std::optional<std::string> overlay;     // the adapter-menu text on screen
+    std::optional<Micros> menu_recheck_us;  // look for a quiet adapter then
+    bool pointer_over_menu = false;         // as the open menu was last drawn
+    bool disconnected = false;
+    std::optional<std::string> newest_packet;
+    std::string mismatch_line;  // empty while packets fit the skin
+    link::ConnectionNotices notices;
+    PacketLengthWatch length_watch;
+};
+
+// One open display window and everything its frames read and write. The
+// references must outlive it; the window, fonts and serial source are its
+// own.
+struct DisplayPhase {
+    DisplayPhase(link::LinkState& link_state, const DisplaySettings& display_settings,
+                 skin::Skin& current_skin, const skin::Background& current_background,
+                 FrameLoopHooks frame_hooks = {});
+
+    Micros now() const;
+
+    link::LinkState& link;
+    const DisplaySettings& settings;
+    skin::Skin& skin;
+    const skin::Background& background;
+    FrameLoopHooks hooks;
+    std::unique_ptr<link::SerialSource> serial;  // when no other source is hooked in
+    link::LinkInput input;
+    LoopState loop;
+    DisplayState state;
+    common::WindowPtr window;
+    int x_connection = -1;  // the X server's descriptor; -1 without X
+    bool closed = false;    // a quit request was handled
+};
+
+}  // namespace ostrel::display

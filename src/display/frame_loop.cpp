@@ -1,0 +1,184 @@
+#include "frame_loop.h"
+
+#include <poll.h>
+
+#include <algorithm>
+
+#include "common/console.h"
+#include "display_window.h"
+#include "draw.h"
+#include "link/framing.h"
+#include "window_notes.h"
+
+namespace ostrel::display {
+
+namespace {
+
+// A safety net: even with nothing scheduled the loop looks around now and
+// then, so a wake-up lost somewhere below SDL cannot freeze the window.
+inline constexpr int LONGEST_WAIT_MS = 1000;
+
+void drainEvents(DisplayPhase& phase) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(phase, event);
+}
+
+void applyConnectionEvents(DisplayPhase& phase, const std::vector<link::ConnectionEvent>& events) {
+    LoopState& loop = phase.loop;
+    for (const link::ConnectionEvent& event : events) {
+        if (std::optional<std::string> line = loop.notices.lineFor(event)) {
+            common::printLine(*line);
+        }
+        const bool lost = event.kind != link::ConnectionEvent::Kind::Reopened;
+        if (lost == loop.disconnected) continue;
+        loop.disconnected = lost;
+        loop.repaint = true;
+    }
+}
+
+void watchPacketLengths(DisplayPhase& phase, const link::ControllerPacket& packet) {
+    LoopState& loop = phase.loop;
+    loop.length_watch.observe(packet.bits.size(), packet.arrival_us);
+    const std::optional<std::size_t> sent = loop.length_watch.mismatchedLength();
+    const std::string line = sent ? loop.length_watch.describe(*sent) : std::string();
+    if (line == loop.mismatch_line) return;
+    loop.mismatch_line = line;
+    loop.repaint = true;
+    if (!line.empty()) common::printLine("Warning - " + line);
+}
+
+// Every packet reaches the skin, so the counters count every press; only a
+// packet that differs from the one before changes the picture.
+void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>& packets) {
+    LoopState& loop = phase.loop;
+    for (const link::ControllerPacket& packet : packets) {
+        phase.skin.parsePacket(packet.bits);
+        if (phase.hooks.packet_observer) {
+            phase.hooks.packet_observer(link::packetDebugText(packet.bits),
+                                        packet.arrival_us / 1000);
+        }
+        watchPacketLengths(phase, packet);
+        if (loop.newest_packet == packet.bits) continue;
+        loop.newest_packet = packet.bits;
+        loop.compose = true;
+    }
+}
+
+void showOverlay(LoopState& loop, std::optional<std::string> text) {
+    if (loop.overlay == text) return;
+    loop.overlay = std::move(text);
+    loop.repaint = true;
+}
+
+// A completed menu screen shows at once. The screen still arriving shows
+// once the adapter has been quiet for a frame, so that it is not drawn
+// half-sent.
+void updateOverlay(DisplayPhase& phase, const link::LinkRead& read, Micros now_us) {
+    LoopState& loop = phase.loop;
+    const bool allowed =
+        phase.settings.show_menu && phase.input.stream().show_menu && !loop.disconnected;
+    loop.menu_recheck_us.reset();
+    if (!allowed) {
+        showOverlay(loop, std::nullopt);
+        return;
+    }
+    if (read.completed_screen) {
+        showOverlay(loop, read.completed_screen);
+    } else if (read.bytes == 0) {
+        showOverlay(loop, phase.input.stream().menu.menu_data);
+    }
+    if (read.bytes > 0) loop.menu_recheck_us = now_us + FRAME_US;
+}
+
+std::string statusLine(const DisplayPhase& phase) {
+    if (phase.loop.disconnected) return disconnectedLine(phase.link.device_name);
+    return phase.loop.mismatch_line;
+}
+
+void present(DisplayPhase& phase, Micros now_us) {
+    LoopState& loop = phase.loop;
+    DrawContext context{phase.state, phase.settings, phase.skin, phase.background};
+    const WindowLayers layers{loop.compose, loop.disconnected, statusLine(phase),
+                              loop.overlay ? &*loop.overlay : nullptr};
+    draw(context, layers);
+    if (phase.state.gameDisplay) SDL_UpdateWindowSurface(phase.window.get());
+    loop.compose = false;
+    loop.repaint = false;
+    loop.pacer.presented(now_us);
+    if (phase.hooks.frame_observer) {
+        phase.hooks.frame_observer(FrameView{phase.skin, phase.background, phase.settings,
+                                             phase.state.gameDisplay, now_us});
+    }
+    // A tap drawn in this frame is released in the next.
+    if (phase.skin.releaseLatches()) loop.compose = true;
+}
+
+bool presentationWanted(const LoopState& loop) {
+    return loop.compose || loop.repaint;
+}
+
+std::optional<Micros> earliest(std::optional<Micros> a, std::optional<Micros> b) {
+    if (a && b) return std::min(*a, *b);
+    return a ? a : b;
+}
+
+int timeoutMs(std::optional<Micros> wake_us, Micros now_us) {
+    if (!wake_us) return LONGEST_WAIT_MS;
+    const Micros wait_us = std::max<Micros>(*wake_us - now_us, 0);
+    // Rounded up: waking a little early would only spin until the moment.
+    return static_cast<int>(std::min<Micros>((wait_us + 999) / 1000, LONGEST_WAIT_MS));
+}
+
+}  // namespace
+
+void runFrame(DisplayPhase& phase) {
+    drainEvents(phase);
+    const Micros now_us = phase.now();
+    const link::LinkRead read = phase.input.read(now_us);
+    applyConnectionEvents(phase, read.events);
+    applyPackets(phase, read.packets);
+    updateOverlay(phase, read, now_us);
+    if (presentationWanted(phase.loop) && phase.loop.pacer.allows(now_us)) present(phase, now_us);
+}
+
+std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
+    const LoopState& loop = phase.loop;
+    std::optional<Micros> wake = earliest(phase.input.wakeAt(), loop.menu_recheck_us);
+    if (presentationWanted(loop)) wake = earliest(wake, loop.pacer.nextAllowedUs());
+    return wake;
+}
+
+void waitForWork(DisplayPhase& phase) {
+    // Events that Xlib has already read from the socket never wake poll().
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+
+    pollfd watched[2];
+    nfds_t count = 0;
+    const int port = phase.input.source().descriptor();
+    if (port >= 0) watched[count++] = {port, POLLIN, 0};
+    if (phase.x_connection >= 0) watched[count++] = {phase.x_connection, POLLIN, 0};
+    poll(watched, count, timeoutMs(nextScheduledUs(phase), phase.now()));
+}
+
+int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,
+                    const skin::Background& background, FrameLoopHooks hooks) {
+    GraphicsLayer graphics;
+    int status = 1;
+    if (graphics.ok()) {
+        DisplayPhase phase(link, settings, skin, background, std::move(hooks));
+        if (openDisplayWindow(phase)) {
+            while (!phase.closed) {
+                runFrame(phase);
+                if (!phase.closed) waitForWork(phase);
+            }
+            status = 0;
+        }
+    }
+    // The port closes before the graphics layer shuts down, when `graphics`
+    // goes out of scope.
+    link.ser.reset();
+    return status;
+}
+
+}  // namespace ostrel::display

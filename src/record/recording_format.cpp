@@ -1,0 +1,72 @@
+#include "recording_format.h"
+
+#include <array>
+#include <ctime>
+
+namespace ostrel::record {
+
+namespace {
+
+struct ConsoleLength {
+    std::string_view console;
+    std::size_t bits;
+};
+
+constexpr std::array<ConsoleLength, 4> CONSOLE_LENGTHS = {{
+    {"nes", 8},
+    {"snes", 16},
+    {"n64", 32},
+    {"gamecube", 64},
+}};
+
+// ISO 8601 local time with its UTC offset, so a reader elsewhere knows the
+// moment without knowing where it was recorded.
+std::string wallClockText(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    return std::string(text, length);
+}
+
+}  // namespace
+
+std::optional<std::string_view> consoleForPacketLength(std::size_t bits) {
+    for (const ConsoleLength& entry : CONSOLE_LENGTHS) {
+        if (entry.bits == bits) return entry.console;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> packetLengthOf(std::string_view console) {
+    for (const ConsoleLength& entry : CONSOLE_LENGTHS) {
+        if (entry.console == console) return entry.bits;
+    }
+    return std::nullopt;
+}
+
+std::string openingHeader(std::chrono::system_clock::time_point started) {
+    return "# Ostrel input recording\n# version: " + std::to_string(RECORDING_VERSION) +
+           "\n# started: " + wallClockText(started) + "\n";
+}
+
+std::string consoleLine(std::string_view console) {
+    return "# console: " + std::string(console) + "\n";
+}
+
+std::string timeText(std::int64_t time_us) {
+    if (time_us < 0) time_us = 0;
+    std::string fraction = std::to_string(time_us % 1000);
+    fraction.insert(0, 3 - fraction.size(), '0');
+    return std::to_string(time_us / 1000) + "." + fraction;
+}
+
+void appendPacketLine(std::string& out, std::int64_t time_us, std::string_view packet) {
+    out += timeText(time_us);
+    out += ' ';
+    for (const char c : packet) out += c == '1' ? SET_BIT : CLEAR_BIT;
+    out += '\n';
+}
+
+}  // namespace ostrel::record

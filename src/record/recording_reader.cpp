@@ -1,0 +1,233 @@
+#include "recording_reader.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+namespace ostrel::record {
+
+namespace {
+
+// Longer than any line a recording holds (a 64-bit packet with a time of
+// twenty digits), short enough that a binary file cannot fill memory.
+constexpr std::size_t MAX_LINE_LENGTH = 1024;
+// Time fields beyond this many whole milliseconds (over 30 000 years) are
+// refused rather than overflowing microseconds.
+constexpr std::size_t MAX_MILLISECOND_DIGITS = 15;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool allDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text) {
+        if (!isDigit(c)) return false;
+    }
+    return true;
+}
+
+std::optional<std::int64_t> parseDigits(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "<digits>.<3 digits>" in microseconds.
+std::optional<std::int64_t> parseTime(std::string_view text) {
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = text.substr(dot + 1);
+    if (!allDigits(whole) || whole.size() > MAX_MILLISECOND_DIGITS) return std::nullopt;
+    if (fraction.size() != 3 || !allDigits(fraction)) return std::nullopt;
+    const auto ms = parseDigits(whole);
+    const auto us = parseDigits(fraction);
+    if (!ms || !us) return std::nullopt;
+    return *ms * 1000 + *us;
+}
+
+bool onlyBits(std::string_view text) {
+    for (const char c : text) {
+        if (c != SET_BIT && c != CLEAR_BIT) return false;
+    }
+    return true;
+}
+
+// "# key: value" gives key and value; other header lines are comments.
+bool splitHeaderLine(std::string_view line, std::string_view& key, std::string_view& value) {
+    line.remove_prefix(1);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) return false;
+    key = line.substr(0, colon);
+    value = line.substr(colon + 2);
+    return true;
+}
+
+std::string tooLong() {
+    return "longer than " + std::to_string(MAX_LINE_LENGTH) + " characters";
+}
+
+// Printable for an error message: at most 40 characters, control bytes as '?'.
+std::string shown(std::string_view text) {
+    std::string out;
+    for (const char c : text.substr(0, 40)) {
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    }
+    if (text.size() > 40) out += "...";
+    return out;
+}
+
+}  // namespace
+
+RecordingReader::Line RecordingReader::readLine() {
+    line_.clear();
+    char c = 0;
+    while (in_.get(c)) {
+        if (c == '\n') break;
+        if (line_.size() == MAX_LINE_LENGTH) {
+            ++line_number_;
+            return Line::TooLong;
+        }
+        line_ += c;
+    }
+    if (line_.empty() && !in_) return Line::End;
+    ++line_number_;
+    line_ended_ = c == '\n' && static_cast<bool>(in_);
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    return Line::Read;
+}
+
+bool RecordingReader::fail(const std::string& message) {
+    error_ = "line " + std::to_string(line_number_) + ": " + message;
+    return false;
+}
+
+bool RecordingReader::readHeaderLine() {
+    std::string_view key;
+    std::string_view value;
+    if (!splitHeaderLine(line_, key, value)) return true;
+    if (key == "version") {
+        const auto version = allDigits(value) && value.size() < 9 ? parseDigits(value) : std::nullopt;
+        if (!version) return fail("the version is not a number: " + shown(value));
+        if (*version != RECORDING_VERSION) {
+            return fail("recording version " + std::to_string(*version) +
+                        " is not supported (this Ostrel reads version " +
+                        std::to_string(RECORDING_VERSION) + ")");
+        }
+        header_.version = static_cast<int>(*version);
+    } else if (key == "console") {
+        const auto length = packetLengthOf(value);
+        if (!length) return fail("unknown console: " + shown(value));
+        header_.console = std::string(value);
+        header_.packet_length = *length;
+    } else if (key == "started") {
+        header_.started = std::string(value);
+    }
+    return true;
+}
+
+bool RecordingReader::readHeader() {
+    for (;;) {
+        const Line read = readLine();
+        if (read == Line::TooLong) return fail(tooLong());
+        if (read == Line::End) break;
+        if (line_.empty()) continue;
+        if (line_.front() != '#') {
+            line_pending_ = true;
+            break;
+        }
+        if (!readHeaderLine()) return false;
+    }
+    if (header_.version == 0) {
+        error_ = "not an Ostrel recording: no \"# version:\" line before the packets";
+        return false;
+    }
+    if (line_pending_ && header_.console.empty()) {
+        return fail("a packet before the \"# console:\" line");
+    }
+    return true;
+}
+
+bool RecordingReader::parsePacketLine(RecordedPacket& packet) {
+    if (line_.front() == '#') return fail("a header line after the first packet");
+    const std::size_t space = line_.find(' ');
+    if (space == std::string::npos) return fail("expected \"<milliseconds> <bits>\": " + shown(line_));
+    const auto time_us = parseTime(std::string_view(line_).substr(0, space));
+    if (!time_us) return fail("the time is not milliseconds with three decimals: " + shown(line_));
+    const std::string_view bits = std::string_view(line_).substr(space + 1);
+    if (!onlyBits(bits)) return fail("the packet holds characters other than 0 and 1");
+    if (bits.size() != header_.packet_length) {
+        return fail("a packet of " + std::to_string(bits.size()) + " bits in a " +
+                    header_.console + " recording (" + std::to_string(header_.packet_length) +
+                    " bits)");
+    }
+    if (*time_us < last_time_us_) return fail("the time goes back to " + timeText(*time_us));
+    last_time_us_ = *time_us;
+    packet.time_us = *time_us;
+    packet.bits.assign(bits);
+    return true;
+}
+
+RecordingReader::Next RecordingReader::next(RecordedPacket& packet) {
+    if (!error_.empty()) return Next::Error;
+    for (;;) {
+        if (!line_pending_) {
+            const Line read = readLine();
+            if (read == Line::End) return Next::End;
+            if (read == Line::TooLong) {
+                fail(tooLong());
+                return Next::Error;
+            }
+        }
+        line_pending_ = false;
+        if (line_.empty()) continue;
+        if (parsePacketLine(packet)) return Next::Packet;
+        if (line_ended_) return Next::Error;
+        // An unfinished last line: the writer was stopped in the middle of it.
+        warning_ = error_ + " (an unfinished last line, left out)";
+        error_.clear();
+        return Next::End;
+    }
+}
+
+RecordingSummary summariseRecording(std::istream& in) {
+    RecordingSummary summary;
+    RecordingReader reader(in);
+    if (!reader.readHeader()) {
+        summary.error = reader.error();
+        return summary;
+    }
+    RecordedPacket packet;
+    RecordingReader::Next next;
+    while ((next = reader.next(packet)) == RecordingReader::Next::Packet) {
+        ++summary.packets;
+        summary.last_time_us = packet.time_us;
+    }
+    summary.header = reader.header();
+    summary.error = reader.error();
+    summary.warning = reader.warning();
+    return summary;
+}
+
+OpenRecording openRecording(const std::string& path) {
+    OpenRecording result;
+    std::error_code ec;
+    // Anything but a regular file could block (a FIFO) or never end (a device).
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.error = "No recording file at " + path;
+        return result;
+    }
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
+        result.error = "Unable to open the recording " + path;
+        return result;
+    }
+    result.reader = std::make_unique<RecordingReader>(*file);
+    result.file = std::move(file);
+    return result;
+}
+
+}  // namespace ostrel::record

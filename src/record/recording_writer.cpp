@@ -1,0 +1,132 @@
+#include "recording_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "recording_format.h"
+
+namespace ostrel::record {
+
+namespace {
+constexpr std::chrono::seconds SYNC_INTERVAL{1};
+}
+
+std::unique_ptr<RecordingWriter> RecordingWriter::start(const std::string& path,
+                                                        std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "Unable to create the recording " + path + " (" + std::strerror(errno) + ")";
+        return nullptr;
+    }
+    std::unique_ptr<RecordingWriter> writer(new RecordingWriter(path, fd));
+    writer->pending_ = openingHeader(std::chrono::system_clock::now());
+    writer->thread_ = std::thread([w = writer.get()] { w->run(); });
+    return writer;
+}
+
+RecordingWriter::RecordingWriter(std::string path, int fd)
+    : path_(std::move(path)), fd_(fd), started_(std::chrono::steady_clock::now()) {}
+
+RecordingWriter::~RecordingWriter() {
+    stop();
+}
+
+void RecordingWriter::addPacket(std::chrono::steady_clock::time_point arrived,
+                                std::string_view packet) {
+    if (console_.empty()) {
+        const auto console = consoleForPacketLength(packet.size());
+        if (!console) {
+            ++skipped_;
+            return;
+        }
+        console_ = std::string(*console);
+        packet_length_ = packet.size();
+        line_ = consoleLine(console_);
+    } else if (packet.size() != packet_length_) {
+        ++skipped_;
+        return;
+    }
+    const auto since_start =
+        std::chrono::duration_cast<std::chrono::microseconds>(arrived - started_).count();
+    appendPacketLine(line_, since_start, packet);
+    ++packets_;
+    {
+        const std::lock_guard lock(mutex_);
+        if (error_.empty()) pending_ += line_;
+    }
+    line_.clear();
+}
+
+bool RecordingWriter::writeAll(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Swaps the buffer out under the lock and writes it outside, so the frame
+// loop waits at most for a swap, never for the disk. The data also goes to
+// the device once a second, which keeps the loss after a power cut small.
+void RecordingWriter::run() {
+    std::string writing;
+    auto last_sync = std::chrono::steady_clock::now();
+    bool stopping = false;
+    while (!stopping) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait_for(lock, WRITE_INTERVAL, [this] { return stopping_; });
+            stopping = stopping_;
+            writing.swap(pending_);
+        }
+        if (writing.empty() && !stopping) continue;
+        const bool wrote = writeAll(writing);
+        const int write_errno = errno;
+        writing.clear();
+        const auto now = std::chrono::steady_clock::now();
+        if (wrote && (stopping || now - last_sync >= SYNC_INTERVAL)) {
+            ::fdatasync(fd_);
+            last_sync = now;
+        }
+        if (wrote) continue;
+        const std::lock_guard lock(mutex_);
+        error_ = "Unable to write the recording " + path_ + " (" + std::strerror(write_errno) + ")";
+        pending_.clear();
+        return;
+    }
+}
+
+std::string RecordingWriter::stop() {
+    if (thread_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        final_error_ = error_;
+    }
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0 && final_error_.empty()) {
+            final_error_ = "Unable to finish the recording " + path_ + " (" +
+                           std::strerror(errno) + ")";
+        }
+        fd_ = -1;
+    }
+    return final_error_;
+}
+
+std::optional<std::string> RecordingWriter::takeError() {
+    const std::lock_guard lock(mutex_);
+    if (error_.empty() || error_taken_) return std::nullopt;
+    error_taken_ = true;
+    return error_;
+}
+
+}  // namespace ostrel::record

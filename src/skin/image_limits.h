@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// Bounds on what a skin's images may cost. Skins are downloads: without
+// these, one file a few hundred kilobytes long could declare an image of
+// gigabytes, and a document could name it ten thousand times.
+namespace ostrel::skin {
+
+// One image, as decoded or as scaled for drawing. Pixels of the image.
+inline constexpr int MAX_IMAGE_SIDE = 16384;
+inline constexpr long long MAX_IMAGE_PIXELS = 64LL * 1024 * 1024;  // 256 MiB at 4 bytes a pixel
+
+// One skin: the pixels decoded while it loads (the work), and the pixels its
+// elements keep (the memory).
+inline constexpr long long MAX_SKIN_DECODED_PIXELS = 4 * MAX_IMAGE_PIXELS;
+inline constexpr long long MAX_SKIN_KEPT_PIXELS = MAX_IMAGE_PIXELS;
+
+bool imageSizeAllowed(long long width, long long height);
+
+// The pixels one skin may still decode and keep. Each figure only goes down.
+class ImageBudget final {
+public:
+    // Tests pass smaller limits.
+    explicit ImageBudget(long long max_decoded = MAX_SKIN_DECODED_PIXELS,
+                         long long max_kept = MAX_SKIN_KEPT_PIXELS)
+        : max_decoded_(max_decoded), max_kept_(max_kept) {}
+
+    // Takes `pixels` from what may still be decoded; false, taking nothing,
+    // when that would exceed the decoding limit.
+    bool takeDecoded(long long pixels);
+    // Likewise for what the skin's images keep.
+    bool takeKept(long long pixels);
+    long long maxDecoded() const { return max_decoded_; }
+    long long maxKept() const { return max_kept_; }
+
+private:
+    long long max_decoded_;
+    long long max_kept_;
+    long long decoded_ = 0;
+    long long kept_ = 0;
+};
+
+struct ImageSize {
+    long long width = 0;
+    long long height = 0;
+};
+
+// The size `path` declares in its header, read without decoding any pixel;
+// nothing when the format's header is not understood here.
+std::optional<ImageSize> declaredImageSize(const std::string& path);
+
+// While it lives, the graphics library refuses every single allocation
+// larger than `bytes`, so that a decoder trusting a header it was given
+// cannot take more memory than one allowed image needs. Only for the
+// program's one thread, around one decode.
+class AllocationCeiling final {
+public:
+    explicit AllocationCeiling(std::size_t bytes);
+    ~AllocationCeiling();
+    AllocationCeiling(const AllocationCeiling&) = delete;
+    AllocationCeiling& operator=(const AllocationCeiling&) = delete;
+
+    // True when an allocation was refused while it lived.
+    bool refused() const;
+};
+
+}  // namespace ostrel::skin

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "record/recording_reader.h"
+#include "record/recording_writer.h"
+#include "support/temp_dir.h"
+
+using namespace ostrel::record;
+using ostrel::testing::readFile;
+using ostrel::testing::TempDir;
+using Clock = std::chrono::steady_clock;
+
+TEST(RecordingWriter, WritesEveryPacketWithItsTimeAndSkipsOtherConsoles) {
+    TempDir dir;
+    std::string error;
+    auto writer = RecordingWriter::start(dir.file("session.txt"), error);
+    ASSERT_TRUE(writer) << error;
+    const auto now = Clock::now();
+    writer->addPacket(now, std::string("1\0\0\0\0\0\0\0", 8));
+    writer->addPacket(now + std::chrono::microseconds(1500), "01");  // no console sends 2 bits
+    writer->addPacket(now + std::chrono::milliseconds(3), std::string(16, '1'));  // not a NES
+    writer->addPacket(now + std::chrono::milliseconds(4), "00000011");
+    EXPECT_EQ(writer->stop(), "");
+    EXPECT_EQ(writer->packets(), 2u);
+    EXPECT_EQ(writer->skipped(), 2u);
+
+    std::istringstream in(readFile(dir.file("session.txt")));
+    RecordingReader reader(in);
+    ASSERT_TRUE(reader.readHeader()) << reader.error();
+    EXPECT_EQ(reader.header().console, "nes");
+    EXPECT_FALSE(reader.header().started.empty());
+    RecordedPacket first, second, none;
+    ASSERT_EQ(reader.next(first), RecordingReader::Next::Packet);
+    ASSERT_EQ(reader.next(second), RecordingReader::Next::Packet);
+    EXPECT_EQ(reader.next(none), RecordingReader::Next::End);
+    EXPECT_EQ(first.bits, "10000000");
+    EXPECT_EQ(second.bits, "00000011");
+    // The clock starts when the writer does, a moment before `now`.
+    EXPECT_GE(second.time_us - first.time_us, 4000);
+    EXPECT_LT(first.time_us, 1000000);
+}
+
+TEST(RecordingWriter, ReachesTheFileWithinASecondWhileStillRecording) {
+    TempDir dir;
+    std::string error;
+    auto writer = RecordingWriter::start(dir.file("live.txt"), error);
+    ASSERT_TRUE(writer) << error;
+    writer->addPacket(Clock::now(), std::string(64, '1'));
+    const auto deadline = Clock::now() + std::chrono::seconds(1);
+    std::string text;
+    while (Clock::now() < deadline) {
+        text = readFile(dir.file("live.txt"));
+        if (text.find("# console: gamecube\n") != std::string::npos &&
+            text.find(std::string(64, '1') + "\n") != std::string::npos) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(text.find(std::string(64, '1') + "\n"), std::string::npos) << text;
+    EXPECT_EQ(writer->stop(), "");
+}
+
+TEST(RecordingWriter, ReportsAFileItCannotCreateOrWrite) {
+    std::string error;
+    EXPECT_FALSE(RecordingWriter::start("/nonexistent/dir/rec.txt", error));
+    EXPECT_NE(error.find("/nonexistent/dir/rec.txt"), std::string::npos);
+
+    auto full = RecordingWriter::start("/dev/full", error);
+    ASSERT_TRUE(full);
+    full->addPacket(Clock::now(), "00000000");
+    const std::string stopped = full->stop();
+    EXPECT_NE(stopped.find("Unable to write the recording /dev/full"), std::string::npos)
+        << stopped;
+}
