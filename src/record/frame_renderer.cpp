@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "display/composition.h"
-#include "display/scaling.h"
 
 namespace ostrel::record {
 
@@ -79,17 +78,10 @@ void FrameRenderer::fillPadding() {
 }
 
 SDL_Surface* FrameRenderer::composeScaled(Pass& pass) {
-    common::SurfacePtr previous = std::move(pass.frame);
-    common::SurfacePtr recycled;
-    if (display::fitsFrame(previous.get(), background_.width, background_.height)) {
-        recycled = std::move(previous);
-    } else {
-        recycled = std::move(pass.spare);
-    }
-    pass.frame = display::composeFrame(skin_, background_, settings_, std::move(recycled));
-    if (previous) pass.spare = std::move(previous);
-    display::scaleFrame(pass.frame, picture_, pass.spare);
-    return pass.frame.get();
+    pass.compose([this](common::SurfacePtr recycled) {
+        return display::composeFrame(skin_, background_, settings_, std::move(recycled));
+    });
+    return pass.at(picture_);
 }
 
 SDL_Surface* FrameRenderer::render() {

@@ -4,6 +4,7 @@
 
 #include "common/sdl_handles.h"
 #include "display/display_state.h"
+#include "display/frame_pair.h"
 #include "skin/skin.h"
 
 namespace ostrel::record {
@@ -42,11 +43,8 @@ public:
     SDL_Surface* render();
 
 private:
-    // A composed frame with the spare surface it recycles, as the window keeps them.
-    struct Pass {
-        common::SurfacePtr frame;
-        common::SurfacePtr spare;
-    };
+    // Each pass composes at full size and scales from there, as the window does.
+    using Pass = display::FramePair;
     SDL_Surface* composeScaled(Pass& pass);
     void fillPadding();
 
