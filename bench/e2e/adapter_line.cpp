@@ -6,77 +6,32 @@ namespace ostrel::e2e {
 
 namespace {
 
-struct PacketShape {
-    int bits;
-    int a_bit;
-    int stick_x_byte;  // first bit of the stick's X byte, or -1
-    int centre;        // the stick byte at rest
-};
-
-PacketShape shapeOf(Console console) {
-    switch (console) {
-        case Console::Nes:
-            return {8, 0, -1, 0};
-        case Console::Snes:
-            return {16, 8, -1, 0};
-        case Console::N64:
-            return {32, 0, 16, 0};
-        case Console::GameCube:
-            return {64, 7, 16, 128};
+void writeByte(std::string& packet, const common::AnalogByte& byte, int value) {
+    const unsigned int bits = common::encodeAnalogByte(value, byte.coding);
+    for (std::size_t i = 0; i < 8; ++i) {
+        packet[byte.first_bit + i] = (bits & (0x80u >> i)) ? '1' : '\0';
     }
-    return {8, 0, -1, 0};
-}
-
-void writeByte(std::string& packet, int first_bit, unsigned value) {
-    for (int i = 0; i < 8; ++i) packet[first_bit + i] = (value & (0x80u >> i)) ? '1' : '\0';
 }
 
 }  // namespace
 
-std::string_view consoleLabel(Console console) {
-    switch (console) {
-        case Console::Nes:
-            return "NES";
-        case Console::Snes:
-            return "SNES";
-        case Console::N64:
-            return "N64";
-        case Console::GameCube:
-            return "GameCube";
-    }
-    return "";
-}
-
-std::string_view consoleType(Console console) {
-    switch (console) {
-        case Console::Nes:
-            return "nes";
-        case Console::Snes:
-            return "snes";
-        case Console::N64:
-            return "n64";
-        case Console::GameCube:
-            return "gamecube";
-    }
-    return "";
-}
-
 std::string packetFor(Console console, const PadState& pad) {
-    const PacketShape shape = shapeOf(console);
-    std::string packet(shape.bits, '\0');
-    if (pad.a_pressed) packet[shape.a_bit] = '1';
-    if (console == Console::GameCube) {
-        for (int first_bit : {24, 32, 40}) writeByte(packet, first_bit, 128);
+    const common::ConsoleInfo& info = common::consoleInfo(console);
+    std::string packet(info.packet_length, '\0');
+    for (const common::ButtonBit& button : info.buttons) {
+        if (button.name == "a" && pad.a_pressed) packet[button.index] = '1';
     }
-    if (shape.stick_x_byte >= 0) {
-        writeByte(packet, shape.stick_x_byte,
-                  static_cast<unsigned>(shape.centre + pad.stick_x) & 0xffu);
+    for (const common::StickBytes& stick : info.sticks) {
+        const bool main_stick = &stick == &info.sticks.front();
+        writeByte(packet, stick.x, main_stick ? pad.stick_x : 0);
+        writeByte(packet, stick.y, 0);
     }
+    for (const common::AnalogByte& trigger : info.triggers) writeByte(packet, trigger, 0);
     return packet + '\n';
 }
 
 std::chrono::nanoseconds packetTime(Console console) {
-    return BYTE_TIME * (shapeOf(console).bits + 1);
+    return BYTE_TIME * static_cast<long>(common::consoleInfo(console).packet_length + 1);
 }
 
 AdapterLine::AdapterLine() {

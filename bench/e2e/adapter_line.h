@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/game_console.h"
 #include "pseudo_terminal.h"
 
 // The harness's adapter: packets of each console built bit by bit, written
@@ -16,19 +17,13 @@ using Clock = std::chrono::steady_clock;
 // One byte at 115200 baud, 8N1: ten bit times.
 inline constexpr std::chrono::nanoseconds BYTE_TIME{1'000'000'000LL * 10 / 115200};
 
-enum class Console { Nes, Snes, N64, GameCube };
+using common::Console;
 
-// "NES", "SNES", "N64", "GameCube": the launcher's controller names.
-std::string_view consoleLabel(Console console);
-// "nes", "snes", "n64", "gamecube": the skin's type.
-std::string_view consoleType(Console console);
-
-// What one packet carries. Sticks are in the console's own byte: centred on
-// 0 (N64, signed) or 128 (GameCube); only the GameCube's main stick X and
-// the N64 stick X are set here, which is all the streams move.
+// What one packet carries: the "a" button and the main stick's X deflection
+// (-100..100, ignored by consoles without a stick); every other control rests.
 struct PadState {
     bool a_pressed = false;
-    int stick_x = 0;  // deflection from centre, -100..100
+    int stick_x = 0;
 };
 
 // The packet's bytes as the adapter sends them: one byte per bit, "1" or

@@ -25,10 +25,13 @@ namespace {
 using namespace ostrel::e2e;
 using namespace std::chrono_literals;
 
+// Long enough that the CPU clock's 10 ms ticks resolve 0.05 % of a core.
+constexpr auto IDLE_TIME = 20s;
+
 const char* const USAGE =
     "Usage: e2e_latency [--program-dir DIR] [--seconds N] [--taps N] [--only PARTS] [--seed N]\n"
     "  --program-dir DIR  the built program's directory (default: this build's)\n"
-    "  --seconds N        measured seconds per stream (default 30; idle runs 10)\n"
+    "  --seconds N        measured seconds per stream (default 30; idle runs 20)\n"
     "  --taps N           taps per console (default 1000)\n"
     "  --only PARTS       comma-separated: idle,steady,console,busy,delayed,large,taps\n"
     "  --seed N           the random seed (default: from the clock)\n"
@@ -189,7 +192,7 @@ void runSmallSkin(const Options& options, pid_t server, std::mt19937& random, Fi
     }
     Session session(options, RunSettings{}, server, random);
     StreamContext& context = session.context();
-    if (parts.count("idle")) figures.idle_small = printed(runIdle(context, 10s));
+    if (parts.count("idle")) figures.idle_small = printed(runIdle(context, IDLE_TIME));
     if (parts.count("steady")) {
         figures.steady =
             printed(runStream(context, spec("steady", Pacing::LineRate, false, options)));
@@ -219,7 +222,7 @@ void runLargeSkin(const Options& options, pid_t server, std::mt19937& random, Fi
     settings.width = 1920;
     settings.height = 1080;
     Session session(options, settings, server, random);
-    StreamResult idle = runIdle(session.context(), 10s);
+    StreamResult idle = runIdle(session.context(), IDLE_TIME);
     idle.name = "idle 1920";
     figures.idle_large = printed(idle);
     figures.steady_large = printed(
@@ -229,7 +232,7 @@ void runLargeSkin(const Options& options, pid_t server, std::mt19937& random, Fi
 void runTapChecks(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
     if (!options.parts.count("taps")) return;
     CounterReader counter;
-    for (Console console : {Console::Nes, Console::Snes, Console::N64, Console::GameCube}) {
+    for (Console console : {Console::nes, Console::snes, Console::n64, Console::gamecube}) {
         RunSettings settings;
         settings.console = console;
         Session session(options, settings, server, random);

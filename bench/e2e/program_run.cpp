@@ -20,7 +20,7 @@ const char* const PROGRAM_FILES[] = {"ostrel", "font.ttf", "icon.ico", "icon.png
 std::string configText(const RunSettings& settings, const SkinLayout& layout,
                        const std::string& device_path) {
     std::ostringstream text;
-    text << "type=" << consoleLabel(settings.console) << "\nport=" << device_path
+    text << "type=" << common::consoleInfo(settings.console).label << "\nport=" << device_path
          << "\nskin=" << layout.name << "\nskin_dir=" << layout.dir
          << "\nbackground=" << layout.background << "\nbackground_image=plain.png"
          << "\nshow_counters=1\nshow_menu=1\n";

@@ -17,7 +17,7 @@
 namespace ostrel::e2e {
 
 struct RunSettings {
-    Console console = Console::GameCube;
+    Console console = Console::gamecube;
     int width = 640, height = 480;
     int display_delay_ms = 0;
 };

@@ -55,7 +55,7 @@ void judgeCpu(Verdicts& verdicts, const std::optional<StreamResult>& stream,
 }
 
 void judgeTaps(Verdicts& verdicts, const TapResult& taps) {
-    const std::string console(consoleLabel(taps.console));
+    const std::string console(common::consoleInfo(taps.console).label);
     const long n = taps.taps;
     const auto text = [](const std::optional<long>& count) {
         return count ? std::to_string(*count) : std::string("unreadable");
@@ -111,9 +111,9 @@ void printTaps(const TapResult& taps) {
     std::printf(
         "taps %-9s %d taps: counter %s after back-to-back, %s after spaced; "
         "%d spaced taps seen; %.0f %% of back-to-back frames showed a press  [%.0f s]\n",
-        std::string(consoleLabel(taps.console)).c_str(), taps.taps, text(taps.rapid_count).c_str(),
-        text(taps.spaced_count).c_str(), taps.spaced_seen, 100 * taps.rapid_frames_pressed,
-        taps.seconds);
+        std::string(common::consoleInfo(taps.console).label).c_str(), taps.taps,
+        text(taps.rapid_count).c_str(), text(taps.spaced_count).c_str(), taps.spaced_seen,
+        100 * taps.rapid_frames_pressed, taps.seconds);
     std::fflush(stdout);
 }
 

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/game_console.h"
 #include "support/png.h"
 
 namespace ostrel::e2e {
@@ -22,10 +21,6 @@ struct Grid {
     int columns;
     int left, top;
 };
-
-const common::ConsoleInfo& consoleTable(std::string_view type) {
-    return common::consoleInfo(common::consoleNamed(type).value_or(common::Console::nes));
-}
 
 Grid gridFor(int width, int height) {
     const int cell = std::max(24, std::min(width, height) / 8);
@@ -47,11 +42,11 @@ void writeBackground(const fs::path& file, int width, int height, const SDL_Rect
     writePng(file.string(), width, height, colour_at, 255, SDL_PIXELFORMAT_RGB888);
 }
 
-void writeButtons(std::ostream& xml, const fs::path& dir, std::string_view type, const Grid& grid,
+void writeButtons(std::ostream& xml, const fs::path& dir, Console console, const Grid& grid,
                   SkinLayout& layout) {
     const int side = grid.cell * 3 / 4;
     int index = 0;
-    for (const common::ButtonBit& bit : consoleTable(type).buttons) {
+    for (const common::ButtonBit& bit : common::consoleInfo(console).buttons) {
         const std::string name(bit.name);
         const int x = grid.left + (index % grid.columns) * grid.cell;
         const int y = grid.top + (index / grid.columns) * grid.cell;
@@ -67,9 +62,8 @@ void writeButtons(std::ostream& xml, const fs::path& dir, std::string_view type,
     }
 }
 
-void writeStick(std::ostream& xml, const fs::path& dir, std::string_view type, int width,
-                int height) {
-    const common::StickBytes& main_stick = consoleTable(type).sticks.front();
+void writeStick(std::ostream& xml, const fs::path& dir, Console console, int width, int height) {
+    const common::StickBytes& main_stick = common::consoleInfo(console).sticks.front();
     const std::string x_axis(main_stick.x.name);
     const std::string y_axis(main_stick.y.name);
     const int cap = std::max(16, height / 10);
@@ -88,10 +82,10 @@ void writeStick(std::ostream& xml, const fs::path& dir, std::string_view type, i
 }  // namespace
 
 SkinLayout writeScratchSkin(const fs::path& skins_dir, Console console, int width, int height) {
-    const std::string_view type = consoleType(console);
+    const std::string_view type = common::consoleInfo(console).name;
     SkinLayout layout;
-    layout.name = "Probe " + std::string(consoleLabel(console)) + " " + std::to_string(width) +
-                  "x" + std::to_string(height);
+    layout.name = "Probe " + std::string(common::consoleInfo(console).label) + " " +
+                  std::to_string(width) + "x" + std::to_string(height);
     layout.dir = "probe-" + std::string(type) + "-" + std::to_string(width);
     layout.width = width;
     layout.height = height;
@@ -105,8 +99,8 @@ SkinLayout writeScratchSkin(const fs::path& skins_dir, Console console, int widt
     xml << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<skin name=\"" << layout.name
         << "\" type=\"" << type << "\" author=\"Ostrel\">\n"
         << "  <background name=\"" << layout.background << "\" image=\"plain.png\"/>\n";
-    writeButtons(xml, dir, type, gridFor(width, height), layout);
-    if (!consoleTable(type).sticks.empty()) writeStick(xml, dir, type, width, height);
+    writeButtons(xml, dir, console, gridFor(width, height), layout);
+    if (!common::consoleInfo(console).sticks.empty()) writeStick(xml, dir, console, width, height);
     xml << "  <counter name=\"a\" x=\"" << layout.counter_area.x + 4 << "\" y=\""
         << layout.counter_area.y + 4 << "\" size=\"" << COUNTER_SIZE << "\" font=\"" << COUNTER_FONT
         << "\" colour=\"#ffffff\" antialias=\"false\"/>\n</skin>\n";

@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <deque>
 #include <fstream>
+#include <optional>
 
 #include "program_run.h"
 
@@ -82,7 +82,7 @@ public:
         result_.seconds = secondsBetween(measured_from, Clock::now());
         result_.cpu = meter.sharesSinceStart();
         result_.frames_per_second = frames_ / result_.seconds;
-        result_.missed += static_cast<int>(pending_.size());
+        if (pending_) ++result_.missed;
         result_.other_readers = otherReaders(context_);
         return result_;
     }
@@ -99,7 +99,7 @@ private:
             const int frames = context_.probe.takeFrames();
             if (frames > 0) {
                 frames_ += frames;
-                if (!pending_.empty()) checkPixel();
+                if (pending_ || resyncing_) checkPixel();
                 continue;
             }
             dropExpired(now);
@@ -108,7 +108,9 @@ private:
     }
 
     void writePacket(Clock::time_point now) {
-        const bool toggle = measuring_ && now >= next_toggle_;
+        // One toggle at a time: with two on their way, a frame showing "pressed"
+        // could answer either, and a skipped state would shift every later match.
+        const bool toggle = measuring_ && !pending_ && !resyncing_ && now >= next_toggle_;
         if (toggle) pad_.a_pressed = !pad_.a_pressed;
         if (spec_.wobble) pad_.stick_x = static_cast<int>((++wobble_step_ * 7) % 201) - 100;
         if (!context_.line.write(packetFor(context_.console, pad_))) ++result_.lost_writes;
@@ -119,7 +121,7 @@ private:
         // A writer that fell behind starts a fresh grid rather than bursting.
         if (next_packet_ < written_at - period_) next_packet_ = written_at + period_;
         if (!toggle) return;
-        pending_.push_back({written_at, pad_.a_pressed});
+        pending_ = PendingToggle{written_at, pad_.a_pressed};
         next_toggle_ =
             written_at + uniformBetween(context_.random, TOGGLE_EVERY_MIN, TOGGLE_EVERY_MAX);
         // A new phase of the packet grid against the program's frames for
@@ -131,16 +133,23 @@ private:
         const bool shown =
             context_.probe.pixel(context_.layout.a_probe_x, context_.layout.a_probe_y) == A_PRESSED;
         const Clock::time_point seen_at = Clock::now();
-        if (shown != pending_.front().pressed) return;
-        const auto latency = seen_at - pending_.front().written_at;
+        if (resyncing_) {
+            resyncing_ = shown != pad_.a_pressed;
+            return;
+        }
+        if (shown != pending_->pressed) return;
+        const auto latency = seen_at - pending_->written_at;
         result_.latencies_ms.push_back(std::chrono::duration<double, std::milli>(latency).count());
-        pending_.pop_front();
+        pending_.reset();
     }
 
     void dropExpired(Clock::time_point now) {
-        while (!pending_.empty() && now - pending_.front().written_at > spec_.sample_timeout) {
+        if (pending_ && now - pending_->written_at > spec_.sample_timeout) {
             ++result_.missed;
-            pending_.pop_front();
+            pending_.reset();
+            // The next toggle waits until the screen shows the current state,
+            // or it would be answered at once by this late one.
+            resyncing_ = true;
         }
     }
 
@@ -150,7 +159,8 @@ private:
     StreamResult result_;
     PadState pad_;
     long wobble_step_ = 0;
-    std::deque<PendingToggle> pending_;
+    std::optional<PendingToggle> pending_;
+    bool resyncing_ = false;
     Clock::time_point next_packet_, next_toggle_;
     long frames_ = 0;
     bool measuring_ = false;

@@ -61,7 +61,9 @@ FramesSeen play(StreamContext& context, const TapScript& script) {
         const Clock::time_point now = Clock::now();
         if (now >= next_packet) {
             context.line.write(packetFor(context.console, PadState{script[index++], 0}));
-            next_packet = std::max(next_packet + period, now);
+            next_packet += period;
+            // Behind by more than a packet: a fresh grid rather than a burst.
+            if (next_packet < now - period) next_packet = now + period;
             continue;
         }
         if (context.probe.takeFrames() > 0) {

@@ -13,7 +13,7 @@
 namespace ostrel::e2e {
 
 struct TapResult {
-    Console console = Console::Nes;
+    Console console = Console::nes;
     int taps = 0;
     std::optional<long> rapid_count;   // the counter after the back-to-back run
     std::optional<long> spaced_count;  // the counter after both runs

@@ -72,8 +72,9 @@ void keepAttributes(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-std::string writeAndRename(TemporaryFile tmp, const std::string& target, const std::string& path,
-                           const std::string& content, const struct stat* old) {
+std::string writeAndRename(const TemporaryFile& tmp, const std::string& target,
+                           const std::string& path, const std::string& content,
+                           const struct stat* old) {
     if (old) keepAttributes(tmp.fd, *old);
     if (!writeAll(tmp.fd, content) || ::fsync(tmp.fd) != 0) {
         const int error = errno;
@@ -132,7 +133,7 @@ std::string replaceFileContent(const std::string& path, const std::string& conte
     }
     int error = 0;
     std::optional<TemporaryFile> tmp = createTemporaryBeside(target, error);
-    if (tmp) return writeAndRename(std::move(*tmp), target, path, content, exists ? &old : nullptr);
+    if (tmp) return writeAndRename(*tmp, target, path, content, exists ? &old : nullptr);
     if (exists && folderRefusesNewFiles(error)) return rewriteInPlace(target, path, content);
     return systemError("Cannot write", path, error);
 }

@@ -162,8 +162,7 @@ TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
     EXPECT_TRUE(input->stream().show_menu);
     EXPECT_EQ(seen.packets, 0);
     const std::string& menu_data = input->stream().menu.menu_data;
-    EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup
-")) << menu_data;
+    EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup\r\n")) << menu_data;
 }
 
 TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
