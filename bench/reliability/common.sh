@@ -79,10 +79,12 @@ awaitPacket() {
   return 1
 }
 
-# The display window of the program: the visible one whose title names the
-# port (the launcher's may still be up for a moment after --go).
+# The display window of the program: the visible one whose title is the
+# display's caption, "... - PORT (WIDTHxHEIGHT)" (the launcher's windows may
+# still be up for a moment after --go).
 displayWindow() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$program" --name "adapter" 2>/dev/null |
+  timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
+      --name "/adapter \([0-9]+x[0-9]+\)$" 2>/dev/null |
     head -n 1
 }
 

@@ -20,7 +20,9 @@ using Clock = std::chrono::steady_clock;
 
 // A window that has gone (the program ended) makes a ping go unanswered
 // instead of ending this tool.
-int ignoreXError(Display*, XErrorEvent*) { return 0; }
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 void sendPing(Display* display, Window window, long serial) {
     XEvent event{};
