@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "common/console.h"
+#include "common/game_console.h"
 #include "launcher/restore.h"
 #include "skin/discovery.h"
 
@@ -11,7 +12,7 @@ namespace ostrel::app {
 namespace {
 
 bool fitsConsole(const skin::Skin& skin, const std::string& console) {
-    return console.empty() || skin.type == console;
+    return console.empty() || common::consoleInfo(skin.console).name == console;
 }
 
 std::string backgroundNames(const skin::Skin& skin) {
@@ -30,7 +31,7 @@ void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std
         return;
     }
     if (!fitsConsole(*loaded, console)) {
-        chosen.error = "The skin in " + skin_dir + " is for " + loaded->type +
+        chosen.error = "The skin in " + skin_dir + " is for " + std::string(common::consoleInfo(loaded->console).name) +
                        ", the recording is from a " + console + " controller";
         return;
     }

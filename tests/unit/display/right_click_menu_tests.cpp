@@ -120,8 +120,8 @@ TEST_F(MenuClickTest, ShrunkWindowLeavesOpenMenuWhereItWas) {
 // its own job and the first still resets the counters.
 TEST_F(MenuClickTest, AnExtraEntryGrowsTheMenuAndRunsItsAction) {
     int toggled = 0;
-    state.extra_entry = MenuEntry{[] { return std::string("Start recording"); },
-                                  [&toggled] { ++toggled; }};
+    state.extra_entry =
+        MenuEntry{[] { return std::string("Start recording"); }, [&toggled] { ++toggled; }};
     click(630, 470, RIGHT_BUTTON);
     EXPECT_EQ(state.rcm_y, 470 - 2 * rcm_height) << "moved up by its whole height";
     EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + rcm_height - 1), 0);

@@ -22,7 +22,7 @@ const std::string REST = std::string(8, '\0') + "\n";
 }  // namespace
 
 TEST(ReplaySource, SendsEachPacketAsTheAdapterDidAtItsOwnTime) {
-    testing::TempDir dir;
+    ostrel::testing::TempDir dir;
     const std::string path =
         dir.write("run.txt", recordingText({{0.0, "10000000"}, {50.0, "00000000"}}));
     std::string error;
@@ -46,7 +46,7 @@ TEST(ReplaySource, SendsEachPacketAsTheAdapterDidAtItsOwnTime) {
 }
 
 TEST(ReplaySource, ALoopStartsAgainAfterTheLastPacketAndSaysSo) {
-    testing::TempDir dir;
+    ostrel::testing::TempDir dir;
     const std::string path =
         dir.write("run.txt", recordingText({{0.0, "10000000"}, {100.0, "00000000"}}));
     std::string error;
@@ -65,7 +65,7 @@ TEST(ReplaySource, ALoopStartsAgainAfterTheLastPacketAndSaysSo) {
 }
 
 TEST(ReplaySource, RefusesARecordingItCannotPlay) {
-    testing::TempDir dir;
+    ostrel::testing::TempDir dir;
     std::string error;
     const std::string path = dir.write("bad.txt", "# version: 3\n");
     EXPECT_FALSE(ReplaySource::open(path, ReplaySource::Repeat::Once, error));
