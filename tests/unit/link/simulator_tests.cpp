@@ -110,7 +110,8 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
     ASSERT_TRUE(framesUntil([&] {
         return seen.packets > 20 && seen.pressed_sets.size() >= 3 && quadrants() >= 2 &&
                seen.trig_l.size() >= 10;
-    })) << seen.packets << " packets";
+    })) << seen.packets
+        << " packets";
     for (const auto& pressed : seen.pressed_sets) EXPECT_EQ(pressed.size(), 1u);
     for (const auto& [x, y] : seen.main_stick) {
         EXPECT_NEAR(std::hypot(x, y), adapter_sim::STICK_RADIUS, 2.0) << x << "," << y;
@@ -157,7 +158,12 @@ TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
         }
         return false;
     };
-    EXPECT_TRUE(framesUntil(whole_screen_drawn));
+    // The screen on its way may be cut anywhere; wait for one that has its
+    // first line.
+    const auto screen_begun = [this] {
+        return input->stream().menu.menu_data.starts_with("Simulated adapter setup\r\n");
+    };
+    EXPECT_TRUE(framesUntil([&] { return whole_screen_drawn() && screen_begun(); }));
     EXPECT_TRUE(input->stream().show_menu);
     EXPECT_EQ(seen.packets, 0);
     const std::string& menu_data = input->stream().menu.menu_data;
@@ -171,7 +177,8 @@ TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
     openLink();
     EXPECT_TRUE(framesUntil([this] {
         return seen.show_menu == std::set<bool>{false, true} && seen.packets > 10;
-    })) << seen.packets << " packets";
+    })) << seen.packets
+        << " packets";
 }
 
 TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {
