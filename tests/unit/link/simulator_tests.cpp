@@ -158,7 +158,12 @@ TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
         }
         return false;
     };
-    EXPECT_TRUE(framesUntil(whole_screen_drawn));
+    // The screen on its way may be cut anywhere; wait for one that has its
+    // first line.
+    const auto screen_begun = [this] {
+        return input->stream().menu.menu_data.starts_with("Simulated adapter setup\r\n");
+    };
+    EXPECT_TRUE(framesUntil([&] { return whole_screen_drawn() && screen_begun(); }));
     EXPECT_TRUE(input->stream().show_menu);
     EXPECT_EQ(seen.packets, 0);
     const std::string& menu_data = input->stream().menu.menu_data;
