@@ -8,13 +8,20 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QTcpSocket>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "display/display_window.h"
 #include "display/frame_loop.h"
 #include "link/serial_link.h"
+#include "serve/browser_source.h"
+#include "serve/frame_feed.h"
 #include "skin/skin.h"
 
 namespace {
@@ -50,7 +57,41 @@ private:
     std::string device_;
 };
 
+// A page connected to the browser source that reads everything it is sent,
+// on a thread of its own (a raw WebSocket handshake, then plain reads).
+class ReadingPage {
+public:
+    explicit ReadingPage(int port) : thread_([this, port] { read(port); }) {}
+    ~ReadingPage() {
+        stop_ = true;
+        thread_.join();
+    }
+    long long received() const { return received_; }
+
+private:
+    void read(int port) {
+        QTcpSocket socket;
+        socket.connectToHost("127.0.0.1", static_cast<quint16>(port));
+        if (!socket.waitForConnected(5000)) return;
+        socket.write(
+            "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+            "Sec-WebSocket-Version: 13\r\n\r\n");
+        socket.flush();
+        while (!stop_) {
+            if (socket.waitForReadyRead(20)) received_ += socket.readAll().size();
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<long long> received_{0};
+    std::thread thread_;
+};
+
+// Argument 1: with the browser source serving one reading page, fed after
+// every presentation, which must not make the window any later.
 void PacketToPresentedFrame(benchmark::State& state) {
+    const bool serving = state.range(0) == 1;
     AdapterLine line;
     skin::Skin gamecube(OSTREL_SOURCE_DIR "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR);
     if (!gamecube.success || gamecube.backgrounds.empty()) {
@@ -62,7 +103,23 @@ void PacketToPresentedFrame(benchmark::State& state) {
     link.device_name = line.device();
     link.ser = link::openPort(line.device()).port;
     display::DisplaySettings settings;
-    display::DisplayPhase phase(link, settings, gamecube, gamecube.backgrounds.front());
+    serve::BrowserSource source;
+    std::optional<serve::FrameFeed> feed;
+    std::unique_ptr<ReadingPage> page;
+    display::FrameLoopHooks hooks;
+    if (serving) {
+        std::string error;
+        if (!source.start({}, serve::SkinFiles(gamecube), error)) {
+            return state.SkipWithError(error.c_str());
+        }
+        feed.emplace(source, serve::SkinFiles(gamecube));
+        page = std::make_unique<ReadingPage>(source.port());
+        hooks.frame_observer = [&feed](const display::FrameView& frame) {
+            feed->framePresented(frame.skin, frame.background, frame.settings);
+        };
+    }
+    display::DisplayPhase phase(link, settings, gamecube, gamecube.backgrounds.front(),
+                                std::move(hooks));
     if (!graphics.ok() || !display::openDisplayWindow(phase)) {
         state.SkipWithError("no display window");
         return;
@@ -89,8 +146,9 @@ void PacketToPresentedFrame(benchmark::State& state) {
         } while ((a_button->value == '1') != pressed && frames < 1000);
         if (frames >= 1000) state.SkipWithError("the packet never arrived");
     }
+    if (page) state.counters["page_bytes"] = static_cast<double>(page->received());
 }
-BENCHMARK(PacketToPresentedFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(PacketToPresentedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

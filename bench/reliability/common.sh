@@ -79,9 +79,13 @@ awaitPacket() {
   return 1
 }
 
-# The display window of the program (its only visible one after --go).
+# The display window of the program: the visible one whose title is the
+# display's caption, "... - PORT (WIDTHxHEIGHT)" (the launcher's windows may
+# still be up for a moment after --go).
 displayWindow() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$program" 2>/dev/null | head -n 1
+  timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
+      --name "/adapter \([0-9]+x[0-9]+\)$" 2>/dev/null |
+    head -n 1
 }
 
 # A random number of milliseconds from $1 to $2.

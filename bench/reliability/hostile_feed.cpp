@@ -21,6 +21,8 @@
 
 namespace {
 
+volatile std::sig_atomic_t stop_requested = 0;
+
 using Clock = std::chrono::steady_clock;
 using Source = std::function<std::string()>;
 
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Stopped with SIGTERM, it still removes its link and says what it sent.
+    std::signal(SIGTERM, [](int) { stop_requested = 1; });
     const std::string link_path = argv[1];
     int slave = -1;
     const int master = openTerminal(link_path, slave);
@@ -103,7 +107,7 @@ int main(int argc, char** argv) {
     const auto end = Clock::now() + std::chrono::duration<double>(std::atof(argv[3]));
     std::uint64_t written = 0;
     std::string pending;
-    while (Clock::now() < end) {
+    while (Clock::now() < end && !stop_requested) {
         if (pending.empty()) pending = next();
         pollfd entry{master, POLLOUT, 0};
         if (poll(&entry, 1, 50) <= 0) continue;

@@ -31,14 +31,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const Config store(argv[1], programDefaults());
-    try {
-        if (argc == 3) {
-            store.saveAll(fullSet(std::string(argv[2]) == "new"));
-            return 0;
-        }
-        for (bool newer = false;; newer = !newer) store.saveAll(fullSet(newer));
-    } catch (const SaveError& error) {
-        std::fprintf(stderr, "ostrel-save-loop: %s\n", error.what());
-        return 1;
+    const auto save = [&store](bool newer) {
+        const SaveResult result = store.saveAll(fullSet(newer));
+        if (!result.ok()) std::fprintf(stderr, "ostrel-save-loop: %s\n", result.error.c_str());
+        return result.ok();
+    };
+    if (argc == 3) return save(std::string(argv[2]) == "new") ? 0 : 1;
+    for (bool newer = false;; newer = !newer) {
+        if (!save(newer)) return 1;
     }
 }

@@ -18,6 +18,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A window that has gone (the program ended) makes a ping go unanswered
+// instead of ending this tool.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 void sendPing(Display* display, Window window, long serial) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -70,6 +76,7 @@ int main(int argc, char** argv) {
     const Window window = std::strtoul(argv[1], nullptr, 0);
     const int count = std::atoi(argv[2]);
     const auto interval = std::chrono::milliseconds(std::atoi(argv[3]));
+    XSetErrorHandler(ignoreXError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     std::vector<double> answers_ms;

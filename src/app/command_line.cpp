@@ -22,6 +22,34 @@ struct Options {
                                    "Check every skin.xml below PATH (default: the program's "
                                    "skins directory), print what a skin author should fix, "
                                    "and exit."};
+    QCommandLineOption record{"record",
+                              "Record every controller packet to FILE from the moment "
+                              "the display window opens.",
+                              "FILE"};
+    QCommandLineOption replay{"replay", "Play the recording FILE in the display window.", "FILE"};
+    QCommandLineOption loop{"loop", "With --replay: start again at the end."};
+    QCommandLineOption render{"render",
+                              "Render the recording FILE to --output without a window, and "
+                              "exit.",
+                              "FILE"};
+    QCommandLineOption output{"output",
+                              "With --render: a .webm (VP9 with alpha), .mov (ProRes 4444 with "
+                              "alpha) or .mp4 (H.264) file, or a folder ending in / for "
+                              "numbered PNG frames.",
+                              "OUT"};
+    QCommandLineOption skin{"skin",
+                            "With --replay or --render: the skin folder to draw with (default: "
+                            "the saved skin).",
+                            "DIR"};
+    QCommandLineOption background{"background",
+                                  "With --replay or --render: the skin's background to draw on "
+                                  "(default: the saved one).",
+                                  "NAME"};
+    QCommandLineOption scale{"scale", "With --render: scale the picture by F (default 1).", "F"};
+    QCommandLineOption fps{"fps", "With --render: frames per second, 1 to 240 (default 60).", "N"};
+    QCommandLineOption transparent{"transparent",
+                                   "With --render: start each frame from full transparency "
+                                   "instead of the background colour."};
     QCommandLineOption serve{"serve",
                              "Serve the live picture as a web page at http://127.0.0.1:PORT/ "
                              "while the display runs; ADDR:PORT listens on ADDR instead, and "
@@ -34,9 +62,11 @@ const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
 // Written here rather than by QCommandLineParser::helpText(), which needs an
 // application object and names the executable file instead of the program.
 QString helpText(const Options& options) {
-    const QList<const QCommandLineOption*> all = {&options.help,        &options.debug,
-                                                  &options.port,        &options.go,
-                                                  &options.check_skins, &options.serve};
+    const QList<const QCommandLineOption*> all = {
+        &options.help,        &options.debug,  &options.port,   &options.go,
+        &options.check_skins, &options.serve,  &options.record, &options.replay,
+        &options.loop,        &options.render, &options.output, &options.skin,
+        &options.background,  &options.scale,  &options.fps,    &options.transparent};
     QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
     for (const QCommandLineOption* option : all) {
         QStringList names;
@@ -76,13 +106,66 @@ CommandLine error(const QString& what) {
     return result;
 }
 
+QString lastValue(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    const QStringList values = parser.values(option);
+    return values.isEmpty() ? QString() : values.last();
+}
+
+// The options that record, replay and render, and the rules that tie them
+// together; the error text, or the empty text when they fit.
+QString readRecordingOptions(const QCommandLineParser& parser, const Options& options,
+                             CommandLine& result) {
+    result.record_path = lastValue(parser, options.record).toStdString();
+    result.replay_path = lastValue(parser, options.replay).toStdString();
+    result.render_path = lastValue(parser, options.render).toStdString();
+    result.output_path = lastValue(parser, options.output).toStdString();
+    result.skin_dir = lastValue(parser, options.skin).toStdString();
+    result.background_name = lastValue(parser, options.background).toStdString();
+    result.loop = parser.isSet(options.loop);
+    result.transparent = parser.isSet(options.transparent);
+
+    const int modes = int(parser.isSet(options.record)) + int(parser.isSet(options.replay)) +
+                      int(parser.isSet(options.render));
+    if (modes > 1) return "--record, --replay and --render cannot be combined";
+    const bool rendering = parser.isSet(options.render);
+    if (rendering && result.output_path.empty()) return "--render needs --output OUT";
+    for (const QCommandLineOption* option :
+         {&options.output, &options.scale, &options.fps, &options.transparent}) {
+        if (!rendering && parser.isSet(*option))
+            return "--" + option->names().first() + " needs --render";
+    }
+    if (parser.isSet(options.loop) && !parser.isSet(options.replay)) return "--loop needs --replay";
+    for (const QCommandLineOption* option : {&options.skin, &options.background}) {
+        if (!rendering && !parser.isSet(options.replay) && parser.isSet(*option)) {
+            return "--" + option->names().first() + " needs --replay or --render";
+        }
+    }
+    bool ok = true;
+    if (parser.isSet(options.scale)) {
+        result.scale = lastValue(parser, options.scale).toDouble(&ok);
+        if (!ok || !(result.scale > 0) || result.scale > 10) {
+            return "--scale expects a number above 0, at most 10: " +
+                   lastValue(parser, options.scale);
+        }
+    }
+    if (parser.isSet(options.fps)) {
+        result.fps = lastValue(parser, options.fps).toInt(&ok);
+        if (!ok || result.fps < 1 || result.fps > 240) {
+            return "--fps expects a whole number from 1 to 240: " + lastValue(parser, options.fps);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
     parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
-                       options.serve});
+                       options.serve, options.record, options.replay, options.loop,
+                       options.render, options.output, options.skin, options.background,
+                       options.scale, options.fps, options.transparent});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -111,6 +194,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                          parser.value(options.serve));
         }
     }
+
+    const QString recording_error = readRecordingOptions(parser, options, result);
+    if (!recording_error.isEmpty()) return error(recording_error);
 
     const QStringList positional = parser.positionalArguments();
     const qsizetype allowed = result.check_skins ? 1 : 0;

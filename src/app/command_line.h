@@ -16,6 +16,18 @@ struct CommandLine {
     std::vector<std::string> ports;  // extra device paths to offer
     bool check_skins = false;
     std::string check_skins_path;  // empty: the program's skins directory
+
+    // Recordings. At most one of the three paths is set.
+    std::string record_path;  // --record: record the live session to this file
+    std::string replay_path;  // --replay: play this recording in the window
+    bool loop = false;        // --loop: replay again from the start at the end
+    std::string render_path;  // --render: render this recording to output_path
+    std::string output_path;
+    std::string skin_dir;         // --skin: empty for the saved skin
+    std::string background_name;  // --background: empty for the saved background
+    double scale = 1.0;
+    int fps = 60;
+    bool transparent = false;
     std::string serve;             // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
 };
 

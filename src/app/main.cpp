@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "checker/skin_checker.h"
@@ -11,10 +12,14 @@
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
+#include "config/setting_table.h"
 #include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"
+#include "recording_commands.h"
+#include "render_command.h"
+#include "serving.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"
 
@@ -78,6 +83,15 @@ int main(int argc, char** argv) {
     const app::Locations locations = app::findLocations(DIR, app::Environment::current());
     common::setResourceDir(locations.resource_dir);
     if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
+    // Rendering needs neither a window nor a display either.
+    if (!command_line.render_path.empty()) {
+        const config::Config render_cfg(locations.config_file, config::programDefaults());
+        return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);
+    }
+    if (!command_line.replay_path.empty()) {
+        const config::Config replay_cfg(locations.config_file, config::programDefaults());
+        return app::runReplay(command_line, replay_cfg.loadAll(), locations.skin_roots);
+    }
 
     app::StdoutSilencer silencer;
     QApplication application(argc, argv);
@@ -96,6 +110,9 @@ int main(int argc, char** argv) {
     options.skin_roots = locations.skin_roots;
     options.extra_ports = command_line.ports;
     options.go = command_line.go;
+    // The token of a named address is made now, so that the launcher can show it.
+    std::optional<app::ServePlan> serve_plan = app::planServing(command_line.serve, 0);
+    if (serve_plan) options.browser_source_url = app::pageUrl(*serve_plan);
     launcher_window.build(options);
     launcher_window.show();
     application.exec();
@@ -106,7 +123,22 @@ int main(int argc, char** argv) {
     link::LinkState link;
     link.ser = std::move(handover.ser);
     link.device_name = handover.device_name;
-    return display::runDisplayPhase(link,
-                                    app::displaySettingsFrom(snapshot, handover.show_counters),
-                                    *handover.current_skin, *handover.current_background);
+    if (!serve_plan) {
+        serve_plan = app::planServing("", config::clampedSetting(snapshot, "browser_source_port"));
+    }
+    app::ServingSession serving(serve_plan, *handover.current_skin);
+    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE));
+    display::FrameLoopHooks hooks = app::recordingHooks(recording, command_line.record_path);
+    // Both the recording started by --record and the browser source watch
+    // the presented frames.
+    hooks.frame_observer = [recording_start = std::move(hooks.frame_observer),
+                            serve = serving.frameObserver()](const display::FrameView& frame) {
+        if (recording_start) recording_start(frame);
+        if (serve) serve(frame);
+    };
+    const int status = display::runDisplayPhase(
+        link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
+        *handover.current_background, std::move(hooks));
+    recording.stop();
+    return status;
 }

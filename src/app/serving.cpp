@@ -38,7 +38,19 @@ bool startServing(serve::BrowserSource& source, const ServePlan& plan, const ski
                           std::to_string(plan.where.port) + ": " + error);
         return false;
     }
+    common::printLine("Browser source: " + pageUrl(plan));
     return true;
+}
+
+ServingSession::ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin) {
+    if (plan && startServing(source_, *plan, skin)) feed_.emplace(source_, serve::SkinFiles(skin));
+}
+
+display::FrameObserver ServingSession::frameObserver() {
+    if (!feed_) return {};
+    return [this](const display::FrameView& frame) {
+        feed_->framePresented(frame.skin, frame.background, frame.settings);
+    };
 }
 
 }  // namespace ostrel::app

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "display/display_phase.h"
 #include "serve/browser_source.h"
+#include "serve/frame_feed.h"
 #include "skin/skin.h"
 
 // The app's side of the browser source: where it listens, the token, the
@@ -25,5 +27,21 @@ std::string pageUrl(const ServePlan& plan);
 // Starts serving the skin's picture; on failure prints one error line and
 // returns false, and the display runs without it.
 bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin);
+
+// The browser source for one display phase, when planned: started at
+// construction, stopped at destruction. `skin` must outlive it.
+class ServingSession final {
+public:
+    ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin);
+    ServingSession(const ServingSession&) = delete;
+    ServingSession& operator=(const ServingSession&) = delete;
+
+    // What the frame loop calls after each presentation; empty when not serving.
+    display::FrameObserver frameObserver();
+
+private:
+    serve::BrowserSource source_;
+    std::optional<serve::FrameFeed> feed_;
+};
 
 }  // namespace ostrel::app

@@ -2,14 +2,12 @@
 
 #include <SDL_ttf.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
+#include <optional>
 #include <set>
 
 #include "control_names.h"
 #include "skin/skin.h"
+#include "skin/skin_document.h"
 #include "well_formed.h"
 
 namespace ostrel::checker {
@@ -250,20 +248,11 @@ void addDiagnostics(const std::vector<skin::Diagnostic>& diagnostics, SkinFacts&
     }
 }
 
-// Only a regular file is read: a FIFO named skin.xml would block.
-std::optional<std::string> readText(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
-    return content;
-}
-
 void checkWellFormed(const std::string& path, Report& report) {
-    const std::optional<std::string> content = readText(path);
-    if (!content) return;  // the loader reports it
+    // A document the loader could not read, or refused as too long, has its
+    // finding already.
+    const std::optional<std::string> content = skin::readDocumentText(path);
+    if (!content || content->size() > skin::MAX_DOCUMENT_BYTES) return;
     const auto error = firstXmlError(*content);
     if (!error) return;
     std::string where = "at line " + std::to_string(error->line);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,8 @@ namespace {
 
 constexpr int MAX_LINK_DEPTH = 40;  // as the kernel's own limit for a path
 constexpr int TEMPORARY_NAME_TRIES = 100;
+constexpr std::size_t TEMPORARY_SUFFIX_LENGTH = 6;  // hex digits
+constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
 
 std::string systemError(const std::string& what, const std::string& path, int error) {
     return what + " " + path + ": " + std::strerror(error);
@@ -37,6 +40,33 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".";
+}
+
+bool isTemporaryName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + TEMPORARY_SUFFIX_LENGTH || !name.starts_with(prefix)) {
+        return false;
+    }
+    return name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
+}
+
+// A save killed between creating its temporary file and the rename leaves
+// that file behind. Each later save clears those that are old enough that
+// no save in progress can still own them.
+void removeStaleTemporaries(const fs::path& target) {
+    const std::string prefix = temporaryPrefix(target);
+    const auto cutoff = fs::file_time_type::clock::now() - STALE_TEMPORARY_AGE;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), error)) {
+        std::error_code entry_error;
+        if (!isTemporaryName(entry.path().filename().string(), prefix)) continue;
+        if (!entry.is_regular_file(entry_error) || entry.is_symlink(entry_error)) continue;
+        if (entry.last_write_time(entry_error) > cutoff || entry_error) continue;
+        fs::remove(entry.path(), entry_error);
+    }
+}
+
 // A new file with a name of its own beside `target`. Created with 0666 so
 // that the kernel applies the umask (and any default ACL) as it does to any
 // file the user makes; mkstemp would fix 0600 and leave only a umask() round
@@ -49,7 +79,7 @@ struct TemporaryFile {
 std::optional<TemporaryFile> createTemporaryBeside(const fs::path& target, int& error) {
     std::random_device seed;
     std::mt19937 random(seed());
-    const std::string prefix = "." + target.filename().string() + ".";
+    const std::string prefix = temporaryPrefix(target);
     for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
@@ -72,8 +102,9 @@ void keepAttributes(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-std::string writeAndRename(TemporaryFile tmp, const std::string& target, const std::string& path,
-                           const std::string& content, const struct stat* old) {
+std::string writeAndRename(const TemporaryFile& tmp, const std::string& target,
+                           const std::string& path, const std::string& content,
+                           const struct stat* old) {
     if (old) keepAttributes(tmp.fd, *old);
     if (!writeAll(tmp.fd, content) || ::fsync(tmp.fd) != 0) {
         const int error = errno;
@@ -86,6 +117,7 @@ std::string writeAndRename(TemporaryFile tmp, const std::string& target, const s
         ::unlink(tmp.path.c_str());
         return systemError("Cannot replace", path, error);
     }
+    removeStaleTemporaries(target);
     return {};
 }
 
@@ -132,7 +164,7 @@ std::string replaceFileContent(const std::string& path, const std::string& conte
     }
     int error = 0;
     std::optional<TemporaryFile> tmp = createTemporaryBeside(target, error);
-    if (tmp) return writeAndRename(std::move(*tmp), target, path, content, exists ? &old : nullptr);
+    if (tmp) return writeAndRename(*tmp, target, path, content, exists ? &old : nullptr);
     if (exists && folderRefusesNewFiles(error)) return rewriteInPlace(target, path, content);
     return systemError("Cannot write", path, error);
 }

@@ -25,7 +25,9 @@ DisplayPhase::DisplayPhase(link::LinkState& link_state, const DisplaySettings& d
       serial(hooks.source ? nullptr : std::make_unique<link::SerialSource>(link_state)),
       input(sourceOf(hooks, serial), link::LinkSettings{display_settings.show_menu},
             Micros{display_settings.display_delay_ms} * 1000),
-      loop(link_state.device_name, current_skin.console) {}
+      loop(link_state.device_name, current_skin.console) {
+    state.extra_entry = hooks.menu_entry;
+}
 
 Micros DisplayPhase::now() const {
     if (hooks.clock) return hooks.clock();

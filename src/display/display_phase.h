@@ -23,7 +23,7 @@
 // next chunk). Received chunks pass the display delay, then the framing; every
 // controller packet is applied to the skin in arrival order and handed to
 // `packet_observer` (its bits as "0"/"1" text and its arrival in
-// milliseconds on `clock`, after the delay). Right after each presentation
+// microseconds on `clock`, after the delay). Right after each presentation
 // `frame_observer` sees exactly the skin state that was drawn, taps still
 // latched, so an offscreen renderer composing from it draws the same
 // picture. `clock` replaces the monotonic clock (microseconds) for tests.
@@ -40,7 +40,7 @@ struct FrameView {
     Micros presented_us;
 };
 
-using PacketObserver = std::function<void(std::string_view bits, std::int64_t arrival_ms)>;
+using PacketObserver = std::function<void(std::string_view bits, Micros arrival_us)>;
 using FrameObserver = std::function<void(const FrameView& frame)>;
 using MonotonicClock = std::function<Micros()>;
 
@@ -48,7 +48,8 @@ struct FrameLoopHooks {
     link::InputSource* source = nullptr;  // not owned; the serial port when null
     PacketObserver packet_observer;
     FrameObserver frame_observer;
-    MonotonicClock clock;  // std::chrono::steady_clock when empty
+    MonotonicClock clock;                 // std::chrono::steady_clock when empty
+    std::optional<MenuEntry> menu_entry;  // a second right-click menu entry
 };
 
 // The loop's bookkeeping between wakes.
@@ -61,7 +62,7 @@ struct LoopState {
     bool repaint = true;                    // the window must be painted and presented again
     std::optional<std::string> overlay;     // the adapter-menu text on screen
     std::optional<Micros> menu_recheck_us;  // look for a quiet adapter then
-    bool pointer_over_menu = false;         // as the open menu was last drawn
+    int pointer_menu_entry = -1;            // as the open menu was last drawn; -1 off it
     bool disconnected = false;
     std::optional<std::string> newest_packet;
     std::string mismatch_line;  // empty while packets fit the skin

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "common/sdl_handles.h"
 #include "frame_pair.h"
@@ -33,6 +35,13 @@ struct DisplaySettings {
     int display_delay_ms = 0;   // 0..5000: how long received bytes are held before use
 };
 
+// A further right-click menu entry below the first, for a phase that offers
+// one (recording): its text at the moment, and what a left click on it does.
+struct MenuEntry {
+    std::function<std::string()> text;
+    std::function<void()> action;
+};
+
 // The display's own state between frames.
 struct DisplayState {
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
@@ -44,6 +53,7 @@ struct DisplayState {
     bool rcm_open = false;
     int rcm_x = 0;
     int rcm_y = 0;
+    std::optional<MenuEntry> extra_entry;  // the menu grows by one entry for it
     // Where the pointer is, in window pixels; asked of SDL unless a test
     // puts its own answer here.
     std::function<SDL_Point()> pointer_position;

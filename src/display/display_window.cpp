@@ -87,15 +87,15 @@ void handleMouseDown(DisplayPhase& phase, const SDL_MouseButtonEvent& event) {
     if (std::tuple(state.rcm_open, state.rcm_x, state.rcm_y) != menu_before) {
         phase.loop.repaint = true;
     }
-    phase.loop.pointer_over_menu = pointerOverMenu(state, event.x, event.y);
+    phase.loop.pointer_menu_entry = menuEntryAt(state, event.x, event.y);
 }
 
-// The open menu's entry is drawn lighter while the pointer is over it.
+// The open menu's entry under the pointer is drawn lighter.
 void handleMouseMotion(DisplayPhase& phase, const SDL_MouseMotionEvent& event) {
     if (!phase.state.rcm_open) return;
-    const bool over = pointerOverMenu(phase.state, event.x, event.y);
-    if (over == phase.loop.pointer_over_menu) return;
-    phase.loop.pointer_over_menu = over;
+    const int entry = menuEntryAt(phase.state, event.x, event.y);
+    if (entry == phase.loop.pointer_menu_entry) return;
+    phase.loop.pointer_menu_entry = entry;
     phase.loop.repaint = true;
 }
 

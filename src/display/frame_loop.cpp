@@ -54,8 +54,7 @@ void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>
     for (const link::ControllerPacket& packet : packets) {
         phase.skin.parsePacket(packet.bits);
         if (phase.hooks.packet_observer) {
-            phase.hooks.packet_observer(link::packetDebugText(packet.bits),
-                                        packet.arrival_us / 1000);
+            phase.hooks.packet_observer(link::packetDebugText(packet.bits), packet.arrival_us);
         }
         watchPacketLengths(phase, packet);
         if (loop.newest_packet == packet.bits) continue;

@@ -25,36 +25,59 @@ int placeAlong(int position, int extent, int window_extent) {
     return 0;
 }
 
-void drawEntryText(const DisplayState& state, SDL_Surface* surface) {
+void drawEntryText(const DisplayState& state, const char* entry_text, int top,
+                   SDL_Surface* surface) {
     if (!state.font) return;
     const SDL_Color black{0, 0, 0, 255};
-    common::SurfacePtr text(TTF_RenderUTF8_Blended(state.font.get(), RCM_ENTRY_TEXT, black));
+    common::SurfacePtr text(TTF_RenderUTF8_Blended(state.font.get(), entry_text, black));
     if (!text) return;
     // The inset is a whole 4 pixels for the shipped constants; any other
     // fraction goes to the nearest pixel.
     const int inset = static_cast<int>(std::lround(rcm_text_offset));
-    SDL_Rect where{state.rcm_x + inset, state.rcm_y + inset, 0, 0};
+    SDL_Rect where{state.rcm_x + inset, top + inset, 0, 0};
     SDL_BlitSurface(text.get(), nullptr, surface, &where);
+}
+
+// One entry's box: its fill inside the outline, and its text.
+void drawEntry(const DisplayState& state, int index, const char* entry_text, bool hover,
+               SDL_Surface* surface) {
+    const int top = state.rcm_y + index * rcm_height;
+    SDL_Rect inner{state.rcm_x + 1, top + 1, rcm_width - 2, rcm_height - 2};
+    SDL_FillRect(surface, &inner, mapColour(surface, hover ? rcm_color_hover : rcm_color));
+    drawEntryText(state, entry_text, top, surface);
 }
 
 }  // namespace
 
 bool pointerOverMenu(const DisplayState& state, int x, int y) {
     return state.rcm_x <= x && x < state.rcm_x + rcm_width && state.rcm_y <= y &&
-           y < state.rcm_y + rcm_height;
+           y < state.rcm_y + menuHeight(state);
+}
+
+int menuHeight(const DisplayState& state) {
+    return rcm_height * (state.extra_entry ? 2 : 1);
+}
+
+int menuEntryAt(const DisplayState& state, int x, int y) {
+    if (!pointerOverMenu(state, x, y)) return -1;
+    return (y - state.rcm_y) / rcm_height;
 }
 
 void placeMenu(DisplayState& state, int x, int y) {
     state.rcm_open = true;
     state.rcm_x = placeAlong(x, rcm_width, state.window_width);
-    state.rcm_y = placeAlong(y, rcm_height, state.window_height);
+    state.rcm_y = placeAlong(y, menuHeight(state), state.window_height);
 }
 
 bool handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button) {
     if (state.rcm_open && pointerOverMenu(state, x, y)) {
         if (button != LEFT_BUTTON) return false;
-        skin.resetCounters();
         state.rcm_open = false;
+        if (menuEntryAt(state, x, y) == 1) {
+            if (state.extra_entry->action) state.extra_entry->action();
+            return false;
+        }
+        skin.resetCounters();
         return true;
     }
     if (button == RIGHT_BUTTON) {
@@ -68,15 +91,15 @@ bool handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int 
 void drawRightClickMenu(DisplayState& state, SDL_Surface* surface) {
     // The outline is the outer ring of a filled rectangle whose inside is
     // painted over next.
-    SDL_Rect outline{state.rcm_x, state.rcm_y, rcm_width, rcm_height};
+    SDL_Rect outline{state.rcm_x, state.rcm_y, rcm_width, menuHeight(state)};
     SDL_FillRect(surface, &outline, mapColour(surface, rcm_outline_color));
 
     const SDL_Point pointer = pointerPosition(state);
-    const bool hover = pointerOverMenu(state, pointer.x, pointer.y);
-    SDL_Rect inner{state.rcm_x + 1, state.rcm_y + 1, rcm_width - 2, rcm_height - 2};
-    SDL_FillRect(surface, &inner, mapColour(surface, hover ? rcm_color_hover : rcm_color));
-
-    drawEntryText(state, surface);
+    const int hovered = menuEntryAt(state, pointer.x, pointer.y);
+    drawEntry(state, 0, RCM_ENTRY_TEXT, hovered == 0, surface);
+    if (!state.extra_entry) return;
+    const std::string text = state.extra_entry->text ? state.extra_entry->text() : "";
+    drawEntry(state, 1, text.c_str(), hovered == 1, surface);
 }
 
 }  // namespace ostrel::display

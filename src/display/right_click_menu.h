@@ -18,19 +18,26 @@ inline constexpr int RIGHT_BUTTON = SDL_BUTTON_RIGHT;
 // excluded. Says nothing about whether the menu is open.
 bool pointerOverMenu(const DisplayState& state, int x, int y);
 
+// The menu's height: rcm_height for each entry (two with an extra entry).
+int menuHeight(const DisplayState& state);
+
+// The entry at (x, y): 0 for the first, 1 for the extra one, -1 off the menu.
+int menuEntryAt(const DisplayState& state, int x, int y);
+
 // Opens the menu with its corner at (x, y), moved back inside the window
 // when it would stick out at the right or bottom (a window smaller than the
 // menu puts it at 0).
 void placeMenu(DisplayState& state, int x, int y);
 
-// A mouse button pressed at (x, y): a left click on the open menu resets
-// the skin's counters and closes it, other presses on it do nothing; a
+// A mouse button pressed at (x, y): a left click on the open menu's first
+// entry resets the skin's counters, on the extra entry runs its action, and
+// closes the menu; other presses on it do nothing; a
 // right click elsewhere (re)opens it there; any other press closes it.
 // True when the counters were reset.
 bool handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int button);
 
-// Paints the open menu over `surface`: outline, fill (lighter while the
-// pointer is over it) and the entry's text when state.font is loaded.
+// Paints the open menu over `surface`: outline, each entry's fill (lighter
+// while the pointer is over it) and its text when state.font is loaded.
 void drawRightClickMenu(DisplayState& state, SDL_Surface* surface);
 
 }  // namespace ostrel::display

@@ -95,6 +95,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     armPortTimer();
     placeDeviceRow();
     createGoButton();
+    if (!options.browser_source_url.empty()) createBrowserSourceLine(options.browser_source_url);
     loadSkins(options.skin_roots);
     createControllerRow();
     createLists();
@@ -161,6 +162,16 @@ void LauncherWindow::createGoButton() {
     go_status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     go_status_->hide();
     grid_->addWidget(padded(go_status_, QMargins(10, 0, 10, 10)), 5, 0, 1, 2);
+}
+
+// Selectable, so that the address and its token can be copied into the
+// streaming software.
+void LauncherWindow::createBrowserSourceLine(const std::string& url) {
+    auto* line = new QLabel("Browser source: " + QString::fromStdString(url));
+    line->setObjectName("browser_source_label");
+    line->setTextFormat(Qt::PlainText);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid_->addWidget(padded(line, QMargins(8, 0, 8, 10)), 6, 0, 1, 2, Qt::AlignCenter);
 }
 
 void LauncherWindow::createControllerRow() {

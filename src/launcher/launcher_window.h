@@ -27,6 +27,8 @@ struct LauncherOptions {
     std::vector<std::string> skin_roots;
     std::vector<std::string> extra_ports;  // device paths given with --port
     bool go = false;                       // press Go once the selection is restored
+    // The browser source's address with its token, shown under Go; empty: no line.
+    std::string browser_source_url;
 };
 
 // The selection window. Construction only creates the empty main window with
@@ -58,6 +60,7 @@ private:
     void armPortTimer();
     void placeDeviceRow();
     void createGoButton();
+    void createBrowserSourceLine(const std::string& url);
     void loadSkins(const std::vector<std::string>& skin_roots);
     void createControllerRow();
     void createLists();

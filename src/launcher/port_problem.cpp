@@ -59,7 +59,7 @@ std::optional<std::string> processHolding(const fs::path& device) {
             if (fs::read_symlink(fd->path(), link_error) != device) continue;
             std::string name;
             std::getline(std::ifstream(process->path() / "comm"), name);
-            return name + ", process " + pid;
+            return name.append(", process ").append(pid);
         }
     }
     return std::nullopt;

@@ -110,7 +110,8 @@ bool RecordingReader::readHeaderLine() {
     std::string_view value;
     if (!splitHeaderLine(line_, key, value)) return true;
     if (key == "version") {
-        const auto version = allDigits(value) && value.size() < 9 ? parseDigits(value) : std::nullopt;
+        const auto version =
+            allDigits(value) && value.size() < 9 ? parseDigits(value) : std::nullopt;
         if (!version) return fail("the version is not a number: " + shown(value));
         if (*version != RECORDING_VERSION) {
             return fail("recording version " + std::to_string(*version) +
@@ -154,15 +155,15 @@ bool RecordingReader::readHeader() {
 bool RecordingReader::parsePacketLine(RecordedPacket& packet) {
     if (line_.front() == '#') return fail("a header line after the first packet");
     const std::size_t space = line_.find(' ');
-    if (space == std::string::npos) return fail("expected \"<milliseconds> <bits>\": " + shown(line_));
+    if (space == std::string::npos)
+        return fail("expected \"<milliseconds> <bits>\": " + shown(line_));
     const auto time_us = parseTime(std::string_view(line_).substr(0, space));
     if (!time_us) return fail("the time is not milliseconds with three decimals: " + shown(line_));
     const std::string_view bits = std::string_view(line_).substr(space + 1);
     if (!onlyBits(bits)) return fail("the packet holds characters other than 0 and 1");
     if (bits.size() != header_.packet_length) {
-        return fail("a packet of " + std::to_string(bits.size()) + " bits in a " +
-                    header_.console + " recording (" + std::to_string(header_.packet_length) +
-                    " bits)");
+        return fail("a packet of " + std::to_string(bits.size()) + " bits in a " + header_.console +
+                    " recording (" + std::to_string(header_.packet_length) + " bits)");
     }
     if (*time_us < last_time_us_) return fail("the time goes back to " + timeText(*time_us));
     last_time_us_ = *time_us;

@@ -114,8 +114,8 @@ std::string RecordingWriter::stop() {
     }
     if (fd_ >= 0) {
         if (::close(fd_) != 0 && final_error_.empty()) {
-            final_error_ = "Unable to finish the recording " + path_ + " (" +
-                           std::strerror(errno) + ")";
+            final_error_ =
+                "Unable to finish the recording " + path_ + " (" + std::strerror(errno) + ")";
         }
         fd_ = -1;
     }

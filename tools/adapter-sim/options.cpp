@@ -106,7 +106,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             error = args[i] + " expects a value";
         } else {
             error = handler->second(parsed.options, args[++i]);
-            if (!error.empty()) error = args[i - 1] + " " + error;
+            if (!error.empty()) error = std::string(args[i - 1]).append(" ").append(error);
         }
         if (!error.empty()) {
             parsed.error = error;

@@ -61,10 +61,8 @@ struct BadArguments {
 
 TEST(CommandLine, AnythingElseIsAnErrorNamingTheArgumentAfterTheUsageLine) {
     const BadArguments cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"-x"}, "-x"},
-        {{"-d", "--bogus=3"}, "--bogus=3"},
-        {{"stray"}, "stray"},
+        {{"--bogus"}, "--bogus"},           {{"-x"}, "-x"},
+        {{"-d", "--bogus=3"}, "--bogus=3"}, {{"stray"}, "stray"},
         {{"--check-skins", "a", "b"}, "b"},
         // Short options run together: the error names what was typed, not a letter.
         {{"-debug"}, "-debug"},
@@ -86,4 +84,46 @@ TEST(CommandLine, PortWithoutAPathIsAnError) {
     const CommandLine result = parse({"--port"});
     EXPECT_EQ(result.outcome, Outcome::Error);
     EXPECT_NE(result.message.find("port"), std::string::npos) << result.message;
+}
+
+TEST(CommandLine, ReadsTheRecordingOptions) {
+    const CommandLine render =
+        parse({"--render", "a.txt", "--output", "out/", "--skin", "s", "--background", "Dark",
+               "--scale", "1.5", "--fps", "30", "--transparent"});
+    EXPECT_EQ(render.outcome, Outcome::Run) << render.message;
+    EXPECT_EQ(render.render_path, "a.txt");
+    EXPECT_EQ(render.output_path, "out/");
+    EXPECT_EQ(render.skin_dir, "s");
+    EXPECT_EQ(render.background_name, "Dark");
+    EXPECT_DOUBLE_EQ(render.scale, 1.5);
+    EXPECT_EQ(render.fps, 30);
+    EXPECT_TRUE(render.transparent);
+
+    const CommandLine replay = parse({"--replay", "b.txt", "--loop"});
+    EXPECT_EQ(replay.replay_path, "b.txt");
+    EXPECT_TRUE(replay.loop);
+    EXPECT_EQ(parse({"--record", "c.txt"}).record_path, "c.txt");
+    EXPECT_EQ(parse({"--render", "a", "--output", "o.webm"}).fps, 60);
+}
+
+TEST(CommandLine, RecordingOptionsThatDoNotFitAreErrorsSayingWhy) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--render", "a"}, "--render needs --output OUT"},
+        {{"--replay", "a", "--render", "b", "--output", "o/"}, "cannot be combined"},
+        {{"--record", "a", "--replay", "b"}, "cannot be combined"},
+        {{"--output", "o/"}, "--output needs --render"},
+        {{"--replay", "a", "--fps", "30"}, "--fps needs --render"},
+        {{"--loop"}, "--loop needs --replay"},
+        {{"--skin", "s"}, "--skin needs --replay or --render"},
+        {{"--render", "a", "--output", "o/", "--scale", "0"}, "--scale expects a number above 0"},
+        {{"--render", "a", "--output", "o/", "--scale", "x"}, "--scale expects"},
+        {{"--render", "a", "--output", "o/", "--fps", "241"}, "--fps expects a whole number"},
+    };
+    for (const auto& [args, message] : cases) {
+        QStringList list{"ostrel"};
+        for (const char* arg : args) list << arg;
+        const CommandLine result = parseCommandLine(list);
+        EXPECT_EQ(result.outcome, Outcome::Error) << message;
+        EXPECT_NE(result.message.find(message), std::string::npos) << result.message;
+    }
 }

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -317,4 +318,20 @@ TEST(ConfigSurvives, ASaveWritesThroughSymbolicLinks) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("dangling.txt")));
     EXPECT_EQ(dangling.load("skin"), Value(std::string("Blue")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("real/new.txt")));
+}
+
+TEST(ConfigSurvives, ASaveClearsTemporaryFilesThatKilledSavesLeftBehind) {
+    ConfigFile file;
+    const auto an_hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {".config.txt.0a1b2c", ".config.txt.ffffff"}) {
+        file.dir.write(name, "n64_dz=");
+        std::filesystem::last_write_time(file.dir.file(name), an_hour_ago);
+    }
+    file.dir.write(".config.txt.123456", "a save still in progress");
+    file.dir.write(".config.txt.notmine", "kept");
+    ASSERT_TRUE(file.cfg.save("skin", std::string("Red")).ok());
+    EXPECT_FALSE(std::filesystem::exists(file.dir.file(".config.txt.0a1b2c")));
+    EXPECT_FALSE(std::filesystem::exists(file.dir.file(".config.txt.ffffff")));
+    EXPECT_TRUE(std::filesystem::exists(file.dir.file(".config.txt.123456")));
+    EXPECT_TRUE(std::filesystem::exists(file.dir.file(".config.txt.notmine")));
 }

@@ -69,8 +69,8 @@ protected:
         ASSERT_TRUE(graphics.emplace().ok());
         FrameLoopHooks hooks;
         hooks.clock = [this] { return now_us; };
-        hooks.packet_observer = [this](std::string_view bits, std::int64_t arrival_ms) {
-            observed.push_back({std::string(bits), arrival_ms});
+        hooks.packet_observer = [this](std::string_view bits, std::int64_t arrival_us) {
+            observed.push_back({std::string(bits), arrival_us});
             if (bits == press_bits) tap_pending = true;
         };
         hooks.frame_observer = [this](const FrameView& frame) {
@@ -109,7 +109,7 @@ protected:
 
     struct Observed {
         std::string bits;
-        std::int64_t arrival_ms;
+        std::int64_t arrival_us;
     };
 
     fixtures::Resources resources;
@@ -226,7 +226,7 @@ TEST_F(FrameLoop, TheDisplayDelayHoldsEveryChunkForExactlyItsLength) {
     now_us = start_us + 100'000;
     runFrame(*phase);
     ASSERT_EQ(observed.size(), 1u);
-    EXPECT_EQ(observed[0].arrival_ms, start_us / 1000) << "stamped on arrival, not on use";
+    EXPECT_EQ(observed[0].arrival_us, start_us) << "stamped on arrival, not on use";
     EXPECT_EQ(shown(110, 110), GREEN);
 
     adapter->unplug();
@@ -240,7 +240,7 @@ TEST_F(FrameLoop, TheDisplayDelayHoldsEveryChunkForExactlyItsLength) {
     runFrame(*phase);
     ASSERT_EQ(observed.size(), 2u);
     EXPECT_EQ(observed[1].bits, link::packetDebugText(release));
-    EXPECT_EQ(observed[1].arrival_ms, (start_us + 40'000) / 1000);
+    EXPECT_EQ(observed[1].arrival_us, start_us + 40'000);
 }
 
 // The picture dims and says so while the adapter is away; the console says

@@ -116,6 +116,29 @@ TEST_F(MenuClickTest, ShrunkWindowLeavesOpenMenuWhereItWas) {
     EXPECT_EQ(count(), 0);
 }
 
+// A second entry (recording) makes the menu twice as tall; each entry does
+// its own job and the first still resets the counters.
+TEST_F(MenuClickTest, AnExtraEntryGrowsTheMenuAndRunsItsAction) {
+    int toggled = 0;
+    state.extra_entry =
+        MenuEntry{[] { return std::string("Start recording"); }, [&toggled] { ++toggled; }};
+    click(630, 470, RIGHT_BUTTON);
+    EXPECT_EQ(state.rcm_y, 470 - 2 * rcm_height) << "moved up by its whole height";
+    EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + rcm_height - 1), 0);
+    EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + rcm_height), 1);
+    EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + 2 * rcm_height), -1);
+
+    click(state.rcm_x + 5, state.rcm_y + rcm_height + 5, LEFT_BUTTON);
+    EXPECT_EQ(toggled, 1);
+    EXPECT_EQ(count(), 5) << "the counters stay";
+    EXPECT_FALSE(state.rcm_open);
+
+    click(100, 100, RIGHT_BUTTON);
+    click(105, 105, LEFT_BUTTON);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(toggled, 1);
+}
+
 // The menu drawn over a grey window, pointer answered by the test.
 class MenuDrawTest : public ::testing::Test {
 protected:
@@ -177,6 +200,16 @@ TEST_F(MenuDrawTest, EntryTextIsDarkAndInsetByFourPixels) {
 TEST_F(MenuDrawTest, MissingFontLeavesTheEntryBlank) {
     drawRightClickMenu(state, window.get());
     EXPECT_FALSE(fixtures::anyPixelOtherThan(window.get(), 51, 31, 249, 51, PLAIN));
+}
+
+TEST_F(MenuDrawTest, TheExtraEntryIsDrawnBelowTheFirstWithItsOwnHighlight) {
+    state.extra_entry = MenuEntry{[] { return std::string("Stop recording"); }, [] {}};
+    pointer = {60, 30 + rcm_height + 3};
+    drawRightClickMenu(state, window.get());
+    EXPECT_EQ(at(1, 1), PLAIN);
+    EXPECT_EQ(at(1, rcm_height + 1), HOVER);
+    EXPECT_EQ(at(0, 2 * rcm_height - 1), OUTLINE);
+    EXPECT_EQ(at(10, 2 * rcm_height), GREY);
 }
 
 // A paint shows the menu while it is open and the picture alone after.

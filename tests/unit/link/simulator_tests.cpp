@@ -107,10 +107,11 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
             seen_quadrants.insert((x >= 0 ? 0 : 1) + (y >= 0 ? 0 : 2));
         return seen_quadrants.size();
     };
-    ASSERT_TRUE(framesUntil([&] {
+    const bool all_seen = framesUntil([&] {
         return seen.packets > 20 && seen.pressed_sets.size() >= 3 && quadrants() >= 2 &&
                seen.trig_l.size() >= 10;
-    })) << seen.packets << " packets";
+    });
+    ASSERT_TRUE(all_seen) << seen.packets << " packets";
     for (const auto& pressed : seen.pressed_sets) EXPECT_EQ(pressed.size(), 1u);
     for (const auto& [x, y] : seen.main_stick) {
         EXPECT_NEAR(std::hypot(x, y), adapter_sim::STICK_RADIUS, 2.0) << x << "," << y;
@@ -157,12 +158,16 @@ TEST_F(SimulatedAdapter, MenuScreensReachTheCaptureWhole) {
         }
         return false;
     };
-    EXPECT_TRUE(framesUntil(whole_screen_drawn));
+    // The screen on its way may be cut anywhere; wait for one that has its
+    // first line.
+    const auto screen_begun = [this] {
+        return input->stream().menu.menu_data.starts_with("Simulated adapter setup\r\n");
+    };
+    EXPECT_TRUE(framesUntil([&] { return whole_screen_drawn() && screen_begun(); }));
     EXPECT_TRUE(input->stream().show_menu);
     EXPECT_EQ(seen.packets, 0);
     const std::string& menu_data = input->stream().menu.menu_data;
-    EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup
-")) << menu_data;
+    EXPECT_TRUE(menu_data.starts_with("Simulated adapter setup\r\n")) << menu_data;
 }
 
 TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
@@ -170,9 +175,10 @@ TEST_F(SimulatedAdapter, MenuCycleSwitchesBetweenSkinAndMenu) {
     SimulatorProcess simulator(
         {"--link", link.device_name, "--console", "snes", "--menu-cycle", "0.3"});
     openLink();
-    EXPECT_TRUE(framesUntil([this] {
+    const bool both_seen = framesUntil([this] {
         return seen.show_menu == std::set<bool>{false, true} && seen.packets > 10;
-    })) << seen.packets << " packets";
+    });
+    EXPECT_TRUE(both_seen) << seen.packets << " packets";
 }
 
 TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {

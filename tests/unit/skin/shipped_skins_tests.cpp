@@ -79,7 +79,8 @@ TEST(ShippedSkins, EveryControlTheConsoleSendsMovesAnElement) {
     for (const auto& skin : skins) {
         const ostrel::common::ConsoleInfo& info = ostrel::common::consoleInfo(skin->console);
         for (const auto& bit : info.buttons) {
-            EXPECT_TRUE(someElementNamed(skin->buttons, bit.name)) << skin->name << ": " << bit.name;
+            EXPECT_TRUE(someElementNamed(skin->buttons, bit.name))
+                << skin->name << ": " << bit.name;
         }
         for (const auto& stick : info.sticks) {
             for (const std::string_view axis : {stick.x.name, stick.y.name}) {

@@ -83,6 +83,8 @@ protected:
     std::string configText() const { return testing::readFile(configPath()); }
     std::string configPath() const { return program_dir_.file("config.txt"); }
 
+    std::string browser_source_url_;  // given to the next build()
+
     LauncherWindow& build(std::vector<std::string> extra_ports = {}, bool go = false) {
         LauncherOptions options;
         options.skin_roots = {program_dir_.path().string()};
@@ -90,6 +92,7 @@ protected:
                                   more_skin_roots_.end());
         options.extra_ports = std::move(extra_ports);
         options.go = go;
+        options.browser_source_url = browser_source_url_;
         window_.reset();
         handover_ = {};
         window_ = std::make_unique<LauncherWindow>(cfg_, handover_);

@@ -27,6 +27,17 @@ TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
     EXPECT_EQ(types, QStringList({"NES", "SNES", "N64", "GameCube"}));
 }
 
+TEST_F(LauncherTest, ShowsTheBrowserSourceAddressOnlyWhenServing) {
+    build();
+    EXPECT_EQ(window_->findChild<QLabel*>("browser_source_label"), nullptr);
+    browser_source_url_ = "http://0.0.0.0:8765/?token=0123abcd";
+    build();
+    const QLabel* line = child<QLabel>("browser_source_label");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "Browser source: http://0.0.0.0:8765/?token=0123abcd");
+    EXPECT_TRUE(line->isVisible());
+}
+
 TEST_F(LauncherTest, StartsOnNesWithFirstSkinAndBackgroundButNoPort) {
     writeSkin(NES_A);
     writeSkin(GAMECUBE);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "config/settings.h"
+#include "display/display_phase.h"
+#include "record/recording_session.h"
+
+namespace ostrel::app {
+
+// `ostrel --replay FILE [--loop]`: checks the recording, chooses the skin,
+// and plays it in the display window at its own pace, the caption naming
+// the file. Returns the exit status: 0 when the window was closed, 1 when
+// the recording or the skin cannot be used or the window cannot open.
+int runReplay(const CommandLine& command_line, const config::Settings& saved,
+              const std::vector<std::string>& skin_roots);
+
+// Hooks that record the live session through `session`: every packet, the
+// right-click menu's "Start recording" / "Stop recording" entry, and, when
+// `record_path` is given, a recording to it from the first frame, the
+// moment the window opens.
+display::FrameLoopHooks recordingHooks(record::RecordingSession& session,
+                                       const std::string& record_path);
+
+// The folder beside the settings file that the menu's recordings go to.
+std::string recordingsFolder(const std::string& config_file);
+
+}  // namespace ostrel::app

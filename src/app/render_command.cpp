@@ -1,0 +1,164 @@
+#include "render_command.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+
+#include "common/console.h"
+#include "record/frame_sink.h"
+#include "record/progress_bar.h"
+#include "record/recording_format.h"
+#include "record/recording_reader.h"
+#include "record/render_job.h"
+#include "recording_skin.h"
+#include "snapshot.h"
+#include "text_rendering_guard.h"
+
+namespace ostrel::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t interrupt_requested = 0;
+
+void onInterrupt(int) {
+    interrupt_requested = 1;
+}
+
+// Ctrl+C asks the render to stop for as long as this lives; a second
+// Ctrl+C meanwhile still only asks.
+class InterruptRequest final {
+public:
+    InterruptRequest() {
+        interrupt_requested = 0;
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previous_);
+    }
+    ~InterruptRequest() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptRequest(const InterruptRequest&) = delete;
+    InterruptRequest& operator=(const InterruptRequest&) = delete;
+    bool requested() const { return interrupt_requested != 0; }
+
+private:
+    struct sigaction previous_ {};
+};
+
+// Redraws the bar in place at most ten times a second; only on a terminal.
+class ProgressPrinter final {
+public:
+    explicit ProgressPrinter(int fps) : fps_(fps), shown_(isatty(STDERR_FILENO) == 1) {}
+    void update(const record::RenderProgress& progress) {
+        if (!shown_) return;
+        const auto now = Clock::now();
+        if (progress.done != progress.total && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        const std::chrono::duration<double> elapsed = now - started_;
+        const std::string line =
+            record::progressLine(progress.done, progress.total, elapsed.count(), fps_);
+        std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    void end() {
+        if (drawn_) std::fputc('\n', stderr);
+        drawn_ = false;
+    }
+
+private:
+    int fps_;
+    bool shown_;
+    bool drawn_ = false;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point last_{};
+};
+
+std::string seconds(std::int64_t frames, int fps) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / fps);
+    return text;
+}
+
+record::RecordingSummary summarise(const std::string& path) {
+    record::OpenRecording recording = record::openRecording(path);
+    if (!recording.reader) {
+        record::RecordingSummary summary;
+        summary.error = recording.error;
+        return summary;
+    }
+    return record::summariseRecording(*recording.file);
+}
+
+int report(const record::RenderResult& result, const CommandLine& command_line) {
+    const std::string made = command_line.output_path + " holds " + std::to_string(result.frames) +
+                             " frames (" + seconds(result.frames, command_line.fps) + ")";
+    switch (result.outcome) {
+        case record::RenderResult::Outcome::Done:
+            common::printLine("Rendered " + command_line.render_path + ": " + made);
+            return 0;
+        case record::RenderResult::Outcome::Interrupted:
+            common::printLine("Interrupted: " + made + ", a complete file up to there");
+            return 130;
+        case record::RenderResult::Outcome::Failed:
+            break;
+    }
+    common::printLine("Error - " + result.error + "; nothing was left at " +
+                      command_line.output_path);
+    return 1;
+}
+
+}  // namespace
+
+int runRender(const CommandLine& command_line, const config::Settings& saved,
+              const std::vector<std::string>& skin_roots) {
+    if (!record::outputKindOf(command_line.output_path)) {
+        common::printLine(
+            "Error - --output must end in .webm, .mov, .mp4 or / (a folder for PNG "
+            "frames): " +
+            command_line.output_path);
+        return 1;
+    }
+    const record::RecordingSummary summary = summarise(command_line.render_path);
+    if (!summary.error.empty()) {
+        common::printLine("Error - " + command_line.render_path + ": " + summary.error);
+        return 1;
+    }
+    if (!summary.warning.empty()) {
+        common::printLine("Warning - " + command_line.render_path + ": " + summary.warning);
+    }
+    TextRenderingGuard text_rendering;
+    RecordingSkin chosen = chooseRecordingSkin(command_line.skin_dir, command_line.background_name,
+                                               summary.header.console, saved, skin_roots);
+    if (!chosen.skin) {
+        common::printLine("Error - " + chosen.error);
+        return 1;
+    }
+    if (!chosen.note.empty()) common::printLine(chosen.note);
+
+    const display::DisplaySettings settings =
+        displaySettingsFrom(saved, static_cast<int>(saved.integer("show_counters", 1)));
+    record::RenderRequest request;
+    request.recording = command_line.render_path;
+    request.output = command_line.output_path;
+    request.fps = command_line.fps;
+    request.look.scale = command_line.scale;
+    request.look.transparent = command_line.transparent;
+
+    InterruptRequest interrupt;
+    ProgressPrinter progress(command_line.fps);
+    record::RenderHooks hooks;
+    hooks.stop_requested = [&interrupt] { return interrupt.requested(); };
+    hooks.on_progress = [&progress](const record::RenderProgress& p) { progress.update(p); };
+    const record::RenderResult result = record::renderRecording(
+        request, summary, *chosen.skin, *chosen.background, settings, hooks);
+    progress.end();
+    return report(result, command_line);
+}
+
+}  // namespace ostrel::app

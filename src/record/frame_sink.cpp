@@ -1,0 +1,62 @@
+#include "frame_sink.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "png_sequence.h"
+#include "video_file.h"
+
+namespace ostrel::record {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+std::optional<OutputKind> outputKindOf(const std::string& path) {
+    if (path.ends_with('/')) return OutputKind::PngFrames;
+    const std::string name = lowerCase(std::filesystem::path(path).filename().string());
+    if (name.size() > 5 && name.ends_with(".webm")) return OutputKind::WebM;
+    if (name.size() > 4 && name.ends_with(".mov")) return OutputKind::Mov;
+    if (name.size() > 4 && name.ends_with(".mp4")) return OutputKind::Mp4;
+    return std::nullopt;
+}
+
+bool keepsAlpha(OutputKind kind) {
+    return kind != OutputKind::Mp4;
+}
+
+bool needsEvenSize(OutputKind kind) {
+    return kind == OutputKind::WebM || kind == OutputKind::Mp4;
+}
+
+SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, int height,
+                          int fps) {
+    SinkOpening opening;
+    if (kind == OutputKind::PngFrames) {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (ec || !std::filesystem::is_directory(path, ec)) {
+            opening.error = "Unable to create the folder " + path;
+            return opening;
+        }
+        opening.sink = std::make_unique<PngSequence>(path, width, height);
+        return opening;
+    }
+    auto video = std::make_unique<VideoFile>(kind, path, width, height, fps);
+    if (!video->opened()) {
+        opening.error = video->error();
+        return opening;
+    }
+    opening.sink = std::move(video);
+    return opening;
+}
+
+}  // namespace ostrel::record

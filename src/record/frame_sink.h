@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ostrel::record {
+
+// What a rendered recording becomes, chosen by the output path.
+enum class OutputKind { PngFrames, WebM, Mov, Mp4 };
+
+// A path ending in '/' is a folder of PNG frames; otherwise the extension,
+// in any case, names the container. Nothing for any other path.
+std::optional<OutputKind> outputKindOf(const std::string& path);
+
+// True for the kinds whose video keeps an alpha channel.
+bool keepsAlpha(OutputKind kind);
+// True for the kinds whose pictures need even sides (4:2:0 chroma).
+bool needsEvenSize(OutputKind kind);
+
+// Takes rendered frames in order and makes the output of them. Nothing is
+// left under the output path that is not a complete, playable file: a
+// video is written under a temporary name and moved into place by finish().
+class FrameSink {
+public:
+    virtual ~FrameSink() = default;
+    // `frame` is SDL_PIXELFORMAT_RGBA32 at the size the sink was opened with.
+    virtual bool write(const SDL_Surface* frame) = 0;
+    // Completes the output with the frames written so far.
+    virtual bool finish() = 0;
+    // Removes what was written; for a failed render.
+    virtual void discard() = 0;
+    // What went wrong, naming the output.
+    virtual const std::string& error() const = 0;
+};
+
+struct SinkOpening {
+    std::unique_ptr<FrameSink> sink;
+    std::string error;
+};
+
+// Opens the output at `path` for frames of width x height at `fps`.
+SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, int height, int fps);
+
+}  // namespace ostrel::record

@@ -1,0 +1,76 @@
+#include "recording_session.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "common/console.h"
+
+namespace ostrel::record {
+
+namespace fs = std::filesystem;
+
+bool RecordingSession::startTo(const std::string& path) {
+    stop();
+    std::string error;
+    writer_ = RecordingWriter::start(path, error);
+    if (!writer_) {
+        common::printLine("Error - " + error);
+        return false;
+    }
+    common::printLine("Recording to " + path);
+    return true;
+}
+
+void RecordingSession::toggle() {
+    if (writer_) {
+        stop();
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        common::printLine("Error - Unable to create the folder " + folder_ + " (" + ec.message() +
+                          ")");
+        return;
+    }
+    startTo(datedPath(std::chrono::system_clock::now()));
+}
+
+void RecordingSession::stop() {
+    if (!writer_) return;
+    const std::string error = writer_->stop();
+    const std::string path = writer_->path();
+    const std::size_t packets = writer_->packets();
+    writer_.reset();
+    if (!error.empty()) {
+        common::printLine("Error - " + error);
+        return;
+    }
+    common::printLine("Recording stopped: " + std::to_string(packets) + " packets in " + path);
+}
+
+const char* RecordingSession::menuText() const {
+    return writer_ ? "Stop recording" : "Start recording";
+}
+
+void RecordingSession::observe(std::string_view bits, std::int64_t arrival_us) {
+    if (!writer_) return;
+    const std::chrono::steady_clock::time_point arrived{std::chrono::microseconds(arrival_us)};
+    writer_->addPacket(arrived, bits);
+    if (const auto error = writer_->takeError()) stop();
+}
+
+std::string RecordingSession::datedPath(std::chrono::system_clock::time_point now) const {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    const std::string base = (fs::path(folder_) / ("recording-" + std::string(stamp))).string();
+    std::string path = base + ".txt";
+    std::error_code ec;
+    for (int n = 2; fs::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".txt";
+    return path;
+}
+
+}  // namespace ostrel::record

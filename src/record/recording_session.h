@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "recording_writer.h"
+
+namespace ostrel::record {
+
+// The recording of a live session, started by --record or by the display
+// window's right-click menu. Every line it has to say goes to the console:
+// where it records, and how many packets a stopped recording holds.
+class RecordingSession final {
+public:
+    // `folder` receives the recordings that the menu starts.
+    explicit RecordingSession(std::string folder) : folder_(std::move(folder)) {}
+
+    // Starts recording to `path`. False, after an error line, when the file
+    // cannot be created.
+    bool startTo(const std::string& path);
+
+    // The menu's entry: starts a recording to a new dated file in the
+    // folder (created when missing), or stops the running one.
+    void toggle();
+    void stop();
+
+    bool recording() const { return writer_ != nullptr; }
+    // "Start recording" or "Stop recording".
+    const char* menuText() const;
+
+    // One controller packet from the frame loop, with its arrival on the
+    // steady clock in microseconds since that clock's epoch. A write error
+    // stops the recording with an error line.
+    void observe(std::string_view bits, std::int64_t arrival_us);
+
+    // "<folder>/recording-YYYY-MM-DD-hhmmss.txt" for local time `now`, with
+    // "-2", "-3"... when a file of that name exists.
+    std::string datedPath(std::chrono::system_clock::time_point now) const;
+
+private:
+    std::string folder_;
+    std::unique_ptr<RecordingWriter> writer_;
+};
+
+}  // namespace ostrel::record

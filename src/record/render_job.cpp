@@ -1,0 +1,105 @@
+#include "render_job.h"
+
+#include <limits>
+
+#include "frame_sink.h"
+
+namespace ostrel::record {
+
+namespace {
+
+using Wide = __int128;
+
+std::int64_t clampedToInt64(Wide value) {
+    const Wide largest = std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(value > largest ? largest : value);
+}
+
+RenderResult failed(const std::string& error, std::int64_t frames = 0) {
+    RenderResult result;
+    result.outcome = RenderResult::Outcome::Failed;
+    result.error = error;
+    result.frames = frames;
+    return result;
+}
+
+// Feeds the skin every packet up to a frame's time, one read ahead.
+class PacketFeed final {
+public:
+    explicit PacketFeed(RecordingReader& reader) : reader_(reader) { advance(); }
+    void applyUntil(std::int64_t time_us, skin::Skin& skin) {
+        while (has_packet_ && packet_.time_us <= time_us) {
+            skin.parsePacket(packet_.bits);
+            advance();
+        }
+    }
+
+private:
+    void advance() { has_packet_ = reader_.next(packet_) == RecordingReader::Next::Packet; }
+    RecordingReader& reader_;
+    RecordedPacket packet_;
+    bool has_packet_ = false;
+};
+
+}  // namespace
+
+std::int64_t frameCount(std::int64_t last_time_us, int fps) {
+    if (last_time_us < 0 || fps <= 0) return 1;
+    // Rounded up, so that the last frame comes at or after the last packet.
+    return clampedToInt64((Wide(last_time_us) * fps + 999999) / 1000000 + 1);
+}
+
+std::int64_t frameTimeUs(std::int64_t index, int fps) {
+    if (fps <= 0) return 0;
+    return clampedToInt64(Wide(index) * 1000000 / fps);
+}
+
+RenderResult renderRecording(const RenderRequest& request, const RecordingSummary& summary,
+                             skin::Skin& skin, skin::Background& background,
+                             const display::DisplaySettings& settings, const RenderHooks& hooks) {
+    const auto kind = outputKindOf(request.output);
+    if (!kind) return failed("The output must end in .webm, .mov, .mp4 or /: " + request.output);
+    OpenRecording recording = openRecording(request.recording);
+    if (!recording.reader) return failed(recording.error);
+    if (!recording.reader->readHeader()) return failed(recording.reader->error());
+
+    RenderLook look = request.look;
+    look.even_size = needsEvenSize(*kind);
+    FrameRenderer renderer(skin, background, settings, look);
+    const SDL_Point size = renderer.size();
+    SinkOpening opening = openFrameSink(*kind, request.output, size.x, size.y, request.fps);
+    if (!opening.sink) return failed(opening.error);
+    FrameSink& sink = *opening.sink;
+
+    PacketFeed feed(*recording.reader);
+    const std::int64_t total = frameCount(summary.last_time_us, request.fps);
+    RenderResult result;
+    result.outcome = RenderResult::Outcome::Done;
+    for (std::int64_t index = 0; index < total; ++index) {
+        if (hooks.stop_requested && hooks.stop_requested()) {
+            result.outcome = RenderResult::Outcome::Interrupted;
+            break;
+        }
+        feed.applyUntil(frameTimeUs(index, request.fps), skin);
+        SDL_Surface* frame = renderer.render();
+        if (!frame) {
+            sink.discard();
+            return failed("Unable to compose a frame: " + std::string(SDL_GetError()));
+        }
+        if (!sink.write(frame)) {
+            sink.discard();
+            return failed(sink.error());
+        }
+        // As in the window: a tap between two frames shows in one of them.
+        skin.releaseLatches();
+        result.frames = index + 1;
+        if (hooks.on_progress) hooks.on_progress({index + 1, total});
+    }
+    if (!sink.finish()) {
+        sink.discard();
+        return failed(sink.error());
+    }
+    return result;
+}
+
+}  // namespace ostrel::record

@@ -1,0 +1,217 @@
+#include "video_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstdio>
+
+namespace ostrel::record {
+
+namespace {
+
+// Encoder, container and pixel format of each kind, with the options that
+// favour speed where the picture (flat artwork) loses nothing by it.
+struct Format {
+    const char* encoder;
+    const char* container;
+    AVPixelFormat pixels;
+};
+
+Format formatOf(OutputKind kind) {
+    switch (kind) {
+        case OutputKind::WebM:
+            return {"libvpx-vp9", "webm", AV_PIX_FMT_YUVA420P};
+        case OutputKind::Mov:
+            return {"prores_ks", "mov", AV_PIX_FMT_YUVA444P10LE};
+        default:
+            return {"libx264", "mp4", AV_PIX_FMT_YUV420P};
+    }
+}
+
+void setEncoderOptions(OutputKind kind, AVCodecContext* codec) {
+    void* options = codec->priv_data;
+    switch (kind) {
+        case OutputKind::WebM:
+            // Constant quality; realtime mode with row threads keeps VP9 at
+            // several times real time for skin-sized pictures.
+            codec->bit_rate = 0;
+            av_opt_set(options, "crf", "24", 0);
+            av_opt_set(options, "deadline", "realtime", 0);
+            av_opt_set(options, "cpu-used", "8", 0);
+            av_opt_set(options, "row-mt", "1", 0);
+            av_opt_set(options, "lag-in-frames", "0", 0);
+            break;
+        case OutputKind::Mov:
+            av_opt_set(options, "profile", "4444", 0);
+            av_opt_set(options, "vendor", "apl0", 0);
+            break;
+        default:
+            av_opt_set(options, "preset", "veryfast", 0);
+            av_opt_set(options, "crf", "18", 0);
+            break;
+    }
+}
+
+std::string errorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+VideoFile::VideoFile(OutputKind kind, std::string path, int width, int height, int fps)
+    : path_(std::move(path)),
+      part_path_(path_ + ".part"),
+      width_(width),
+      height_(height),
+      fps_(fps) {
+    opened_ = open(kind);
+    if (!opened_) discard();
+}
+
+VideoFile::~VideoFile() {
+    // A sink dropped without finish() leaves no half-written file behind.
+    if (format_) discard();
+    close();
+}
+
+bool VideoFile::fail(const std::string& what, int code) {
+    if (error_.empty()) {
+        error_ = what + " for " + path_;
+        if (code < 0) error_ += " (" + errorText(code) + ")";
+    }
+    return false;
+}
+
+bool VideoFile::open(OutputKind kind) {
+    av_log_set_level(AV_LOG_ERROR);
+    if (!openEncoder(kind) || !openContainer(kind)) return false;
+    const AVPixelFormat pixels = formatOf(kind).pixels;
+    converter_ = sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_, pixels,
+                                SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!converter_) return fail("Unable to convert pixels", 0);
+    // RGB is full range; the video is BT.709 limited range, as tagged.
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(converter_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    picture_ = av_frame_alloc();
+    packet_ = av_packet_alloc();
+    if (!picture_ || !packet_) return fail("Out of memory", 0);
+    picture_->format = pixels;
+    picture_->width = width_;
+    picture_->height = height_;
+    const int allocated = av_frame_get_buffer(picture_, 0);
+    if (allocated < 0) return fail("Unable to allocate a frame", allocated);
+    return true;
+}
+
+bool VideoFile::openEncoder(OutputKind kind) {
+    const Format format = formatOf(kind);
+    const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
+    if (!encoder) return fail(std::string("No ") + format.encoder + " encoder in FFmpeg", 0);
+    codec_ = avcodec_alloc_context3(encoder);
+    if (!codec_) return fail("Out of memory", 0);
+    codec_->width = width_;
+    codec_->height = height_;
+    codec_->pix_fmt = format.pixels;
+    codec_->time_base = AVRational{1, fps_};
+    codec_->framerate = AVRational{fps_, 1};
+    codec_->color_range = AVCOL_RANGE_MPEG;
+    codec_->colorspace = AVCOL_SPC_BT709;
+    codec_->color_primaries = AVCOL_PRI_BT709;
+    codec_->color_trc = AVCOL_TRC_BT709;
+    codec_->thread_count = 0;  // as many as the machine has
+    setEncoderOptions(kind, codec_);
+    if (kind != OutputKind::Mov) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int opened = avcodec_open2(codec_, encoder, nullptr);
+    if (opened < 0)
+        return fail(std::string("Unable to start the ") + format.encoder + " encoder", opened);
+    return true;
+}
+
+bool VideoFile::openContainer(OutputKind kind) {
+    const Format format = formatOf(kind);
+    int result =
+        avformat_alloc_output_context2(&format_, nullptr, format.container, part_path_.c_str());
+    if (result < 0 || !format_) return fail("Unable to start the container", result);
+    stream_ = avformat_new_stream(format_, nullptr);
+    if (!stream_) return fail("Unable to add the video stream", 0);
+    stream_->time_base = codec_->time_base;
+    stream_->avg_frame_rate = codec_->framerate;
+    result = avcodec_parameters_from_context(stream_->codecpar, codec_);
+    if (result < 0) return fail("Unable to describe the video stream", result);
+    // Players look for this tag to know that the VP9 stream carries alpha.
+    if (kind == OutputKind::WebM) av_dict_set(&stream_->metadata, "alpha_mode", "1", 0);
+    result = avio_open(&format_->pb, part_path_.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) return fail("Unable to create " + part_path_, result);
+    result = avformat_write_header(format_, nullptr);
+    if (result < 0) return fail("Unable to write the file header", result);
+    return true;
+}
+
+bool VideoFile::send(AVFrame* frame) {
+    int result = avcodec_send_frame(codec_, frame);
+    if (result < 0) return fail("Unable to encode a frame", result);
+    for (;;) {
+        result = avcodec_receive_packet(codec_, packet_);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
+        if (result < 0) return fail("Unable to encode a frame", result);
+        av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+        packet_->stream_index = stream_->index;
+        result = av_interleaved_write_frame(format_, packet_);
+        if (result < 0) return fail("Unable to write the video", result);
+    }
+}
+
+bool VideoFile::write(const SDL_Surface* frame) {
+    if (!opened_ || !error_.empty()) return false;
+    const int writable = av_frame_make_writable(picture_);
+    if (writable < 0) return fail("Unable to reuse a frame", writable);
+    const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
+    const int pitch = frame->pitch;
+    sws_scale(converter_, &pixels, &pitch, 0, height_, picture_->data, picture_->linesize);
+    picture_->pts = next_pts_++;
+    return send(picture_);
+}
+
+bool VideoFile::finish() {
+    if (!opened_ || !error_.empty()) return false;
+    if (!send(nullptr)) return false;
+    int result = av_write_trailer(format_);
+    if (result < 0) return fail("Unable to finish the video", result);
+    result = avio_closep(&format_->pb);
+    if (result < 0) return fail("Unable to finish the video", result);
+    close();
+    if (std::rename(part_path_.c_str(), path_.c_str()) != 0) {
+        std::remove(part_path_.c_str());
+        return fail("Unable to move " + part_path_ + " into place", 0);
+    }
+    return true;
+}
+
+void VideoFile::discard() {
+    if (format_ && format_->pb) avio_closep(&format_->pb);
+    close();
+    std::remove(part_path_.c_str());
+}
+
+void VideoFile::close() {
+    sws_freeContext(converter_);
+    converter_ = nullptr;
+    av_packet_free(&packet_);
+    av_frame_free(&picture_);
+    avcodec_free_context(&codec_);
+    if (format_) {
+        if (format_->pb) avio_closep(&format_->pb);
+        avformat_free_context(format_);
+        format_ = nullptr;
+    }
+    stream_ = nullptr;
+}
+
+}  // namespace ostrel::record

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/console.h"
+#include "record/recording_reader.h"
+#include "record/recording_session.h"
+#include "support/temp_dir.h"
+
+using namespace ostrel::record;
+using ostrel::testing::readFile;
+using ostrel::testing::TempDir;
+
+namespace {
+
+std::int64_t nowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+TEST(RecordingSession, TheMenuStartsADatedRecordingInItsFolderAndStopsIt) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    ostrel::common::setLineObserver([&lines](std::string_view line) { lines.emplace_back(line); });
+    RecordingSession session(dir.file("recordings"));
+    EXPECT_STREQ(session.menuText(), "Start recording");
+    session.observe("00000000", nowUs());  // not recording: nothing happens
+
+    session.toggle();
+    ASSERT_TRUE(session.recording());
+    EXPECT_STREQ(session.menuText(), "Stop recording");
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string path = lines[0].substr(std::string("Recording to ").size());
+    EXPECT_EQ(path.rfind(dir.file("recordings/recording-"), 0), 0u) << path;
+    session.observe("10000000", nowUs());
+    session.observe("01000000", nowUs());
+    session.toggle();
+    ostrel::common::setLineObserver({});
+
+    EXPECT_FALSE(session.recording());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Recording stopped: 2 packets in " + path);
+    std::istringstream in(readFile(path));
+    const RecordingSummary summary = summariseRecording(in);
+    EXPECT_EQ(summary.error, "");
+    EXPECT_EQ(summary.packets, 2u);
+}
+
+TEST(RecordingSession, DatedNamesNeverReplaceAnExistingRecording) {
+    TempDir dir;
+    RecordingSession session(dir.path().string());
+    const auto now = std::chrono::system_clock::now();
+    const std::string first = session.datedPath(now);
+    dir.write(std::filesystem::path(first).filename().string(), "kept");
+    const std::string second = session.datedPath(now);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(second.ends_with("-2.txt")) << second;
+}
+
+TEST(RecordingSession, AFileThatCannotBeCreatedIsReportedAndNothingRecords) {
+    RecordingSession session("/nonexistent");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(session.startTo("/nonexistent/dir/run.txt"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Error - Unable to create the recording /nonexistent/dir/run.txt"),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(session.recording());
+}
