@@ -114,6 +114,7 @@ TEST_F(DisplayListTest, RebuiltListRendersLikeComposeFrame) {
                     << x << "," << y << " value " << value;
             }
         }
+        skin->releaseLatches();  // as the frame loop does after presenting
     }
 }
 
