@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         serve_plan = app::planServing("", config::clampedSetting(snapshot, "browser_source_port"));
     }
     app::ServingSession serving(serve_plan, *handover.current_skin);
-    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE));
+    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE),
+                                       common::standardOutput());
     display::FrameLoopHooks hooks = app::recordingHooks(recording, command_line.record_path);
     // Both the recording started by --record and the browser source watch
     // the presented frames.

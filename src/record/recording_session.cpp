@@ -14,10 +14,10 @@ bool RecordingSession::startTo(const std::string& path) {
     std::string error;
     writer_ = RecordingWriter::start(path, error);
     if (!writer_) {
-        common::printLine("Error - " + error);
+        output_.print("Error - " + error);
         return false;
     }
-    common::printLine("Recording to " + path);
+    output_.print("Recording to " + path);
     return true;
 }
 
@@ -29,7 +29,7 @@ void RecordingSession::toggle() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
-        common::printLine("Error - Unable to create the folder " + folder_ + " (" + ec.message() +
+        output_.print("Error - Unable to create the folder " + folder_ + " (" + ec.message() +
                           ")");
         return;
     }
@@ -43,10 +43,10 @@ void RecordingSession::stop() {
     const std::size_t packets = writer_->packets();
     writer_.reset();
     if (!error.empty()) {
-        common::printLine("Error - " + error);
+        output_.print("Error - " + error);
         return;
     }
-    common::printLine("Recording stopped: " + std::to_string(packets) + " packets in " + path);
+    output_.print("Recording stopped: " + std::to_string(packets) + " packets in " + path);
 }
 
 const char* RecordingSession::menuText() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
 #include "recording_writer.h"
 
 namespace ostrel::record {
@@ -16,7 +17,9 @@ namespace ostrel::record {
 class RecordingSession final {
 public:
     // `folder` receives the recordings that the menu starts.
-    explicit RecordingSession(std::string folder) : folder_(std::move(folder)) {}
+    // Says where each recording goes and how it ended on `output`.
+    RecordingSession(std::string folder, common::Output output)
+        : folder_(std::move(folder)), output_(std::move(output)) {}
 
     // Starts recording to `path`. False, after an error line, when the file
     // cannot be created.
@@ -42,6 +45,7 @@ public:
 
 private:
     std::string folder_;
+    common::Output output_;
     std::unique_ptr<RecordingWriter> writer_;
 };
 

@@ -5,6 +5,7 @@
 #include "common/console.h"
 #include "record/recording_reader.h"
 #include "record/recording_session.h"
+#include "support/recorded_output.h"
 #include "support/temp_dir.h"
 
 using namespace ostrel::record;
@@ -23,9 +24,9 @@ std::int64_t nowUs() {
 
 TEST(RecordingSession, TheMenuStartsADatedRecordingInItsFolderAndStopsIt) {
     TempDir dir;
-    std::vector<std::string> lines;
-    ostrel::common::setLineObserver([&lines](std::string_view line) { lines.emplace_back(line); });
-    RecordingSession session(dir.file("recordings"));
+    ostrel::testing::RecordedOutput printed;
+    const std::vector<std::string>& lines = printed.lines();
+    RecordingSession session(dir.file("recordings"), printed.output());
     EXPECT_STREQ(session.menuText(), "Start recording");
     session.observe("00000000", nowUs());  // not recording: nothing happens
 
@@ -38,7 +39,6 @@ TEST(RecordingSession, TheMenuStartsADatedRecordingInItsFolderAndStopsIt) {
     session.observe("10000000", nowUs());
     session.observe("01000000", nowUs());
     session.toggle();
-    ostrel::common::setLineObserver({});
 
     EXPECT_FALSE(session.recording());
     ASSERT_EQ(lines.size(), 2u);
@@ -51,7 +51,8 @@ TEST(RecordingSession, TheMenuStartsADatedRecordingInItsFolderAndStopsIt) {
 
 TEST(RecordingSession, DatedNamesNeverReplaceAnExistingRecording) {
     TempDir dir;
-    RecordingSession session(dir.path().string());
+    ostrel::testing::RecordedOutput printed;
+    RecordingSession session(dir.path().string(), printed.output());
     const auto now = std::chrono::system_clock::now();
     const std::string first = session.datedPath(now);
     dir.write(std::filesystem::path(first).filename().string(), "kept");
@@ -61,10 +62,10 @@ TEST(RecordingSession, DatedNamesNeverReplaceAnExistingRecording) {
 }
 
 TEST(RecordingSession, AFileThatCannotBeCreatedIsReportedAndNothingRecords) {
-    RecordingSession session("/nonexistent");
-    testing::internal::CaptureStdout();
+    ostrel::testing::RecordedOutput printed;
+    RecordingSession session("/nonexistent", printed.output());
     EXPECT_FALSE(session.startTo("/nonexistent/dir/run.txt"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = printed.text();
     EXPECT_NE(out.find("Error - Unable to create the recording /nonexistent/dir/run.txt"),
               std::string::npos)
         << out;
