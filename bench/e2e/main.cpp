@@ -170,8 +170,8 @@ private:
     StreamContext context_;
 };
 
-StreamSpec spec(const std::string& name, Pacing pacing, bool wobble, const Options& options) {
-    StreamSpec stream;
+StreamPlan plan(const std::string& name, Pacing pacing, bool wobble, const Options& options) {
+    StreamPlan stream;
     stream.name = name;
     stream.pacing = pacing;
     stream.wobble = wobble;
@@ -195,14 +195,14 @@ void runSmallSkin(const Options& options, pid_t server, std::mt19937& random, Fi
     if (parts.count("idle")) figures.idle_small = printed(runIdle(context, IDLE_TIME));
     if (parts.count("steady")) {
         figures.steady =
-            printed(runStream(context, spec("steady", Pacing::LineRate, false, options)));
+            printed(runStream(context, plan("steady", Pacing::LineRate, false, options)));
     }
     if (parts.count("console")) {
         figures.console =
-            printed(runStream(context, spec("console", Pacing::ConsoleFrame, false, options)));
+            printed(runStream(context, plan("console", Pacing::ConsoleFrame, false, options)));
     }
     if (parts.count("busy")) {
-        figures.busy = printed(runStream(context, spec("busy", Pacing::LineRate, true, options)));
+        figures.busy = printed(runStream(context, plan("busy", Pacing::LineRate, true, options)));
     }
 }
 
@@ -211,7 +211,7 @@ void runDelayed(const Options& options, pid_t server, std::mt19937& random, Figu
     RunSettings settings;
     settings.display_delay_ms = 100;
     Session session(options, settings, server, random);
-    StreamSpec delayed = spec("delayed", Pacing::LineRate, false, options);
+    StreamPlan delayed = plan("delayed", Pacing::LineRate, false, options);
     delayed.sample_timeout = 1000ms;
     figures.delayed = printed(runStream(session.context(), delayed));
 }
@@ -226,7 +226,7 @@ void runLargeSkin(const Options& options, pid_t server, std::mt19937& random, Fi
     idle.name = "idle 1920";
     figures.idle_large = printed(idle);
     figures.steady_large = printed(
-        runStream(session.context(), spec("steady 1920", Pacing::LineRate, false, options)));
+        runStream(session.context(), plan("steady 1920", Pacing::LineRate, false, options)));
 }
 
 void runTapChecks(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {

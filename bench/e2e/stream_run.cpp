@@ -62,10 +62,10 @@ struct PendingToggle {
 // on screen.
 class StreamDriver final {
 public:
-    StreamDriver(StreamContext& context, const StreamSpec& spec)
+    StreamDriver(StreamContext& context, const StreamPlan& plan)
         : context_(context),
-          spec_(spec),
-          period_(spec.pacing == Pacing::LineRate ? packetTime(context.console) : CONSOLE_FRAME) {}
+          plan_(plan),
+          period_(plan.pacing == Pacing::LineRate ? packetTime(context.console) : CONSOLE_FRAME) {}
 
     StreamResult run() {
         const Clock::time_point start = Clock::now();
@@ -74,11 +74,11 @@ public:
         loopUntil(start + WARM_UP, /*measuring=*/false);
 
         result_ = StreamResult{};
-        result_.name = spec_.name;
+        result_.name = plan_.name;
         result_.load = loadAverage();
         const CpuMeter meter(context_);
         const Clock::time_point measured_from = Clock::now();
-        loopUntil(measured_from + spec_.duration, /*measuring=*/true);
+        loopUntil(measured_from + plan_.duration, /*measuring=*/true);
         result_.seconds = secondsBetween(measured_from, Clock::now());
         result_.cpu = meter.sharesSinceStart();
         result_.frames_per_second = frames_ / result_.seconds;
@@ -112,7 +112,7 @@ private:
         // could answer either, and a skipped state would shift every later match.
         const bool toggle = measuring_ && !pending_ && !resyncing_ && now >= next_toggle_;
         if (toggle) pad_.a_pressed = !pad_.a_pressed;
-        if (spec_.wobble) pad_.stick_x = static_cast<int>((++wobble_step_ * 7) % 201) - 100;
+        if (plan_.wobble) pad_.stick_x = static_cast<int>((++wobble_step_ * 7) % 201) - 100;
         if (!context_.line.write(packetFor(context_.console, pad_))) ++result_.lost_writes;
         const Clock::time_point written_at = Clock::now();
         ++result_.packets;
@@ -144,7 +144,7 @@ private:
     }
 
     void dropExpired(Clock::time_point now) {
-        if (pending_ && now - pending_->written_at > spec_.sample_timeout) {
+        if (pending_ && now - pending_->written_at > plan_.sample_timeout) {
             ++result_.missed;
             pending_.reset();
             // The next toggle waits until the screen shows the current state,
@@ -154,7 +154,7 @@ private:
     }
 
     StreamContext& context_;
-    const StreamSpec& spec_;
+    const StreamPlan& plan_;
     const nanoseconds period_;
     StreamResult result_;
     PadState pad_;
@@ -192,8 +192,8 @@ CpuShares CpuMeter::sharesSinceStart() const {
     return shares;
 }
 
-StreamResult runStream(StreamContext& context, const StreamSpec& spec) {
-    return StreamDriver(context, spec).run();
+StreamResult runStream(StreamContext& context, const StreamPlan& plan) {
+    return StreamDriver(context, plan).run();
 }
 
 StreamResult runIdle(StreamContext& context, milliseconds duration) {

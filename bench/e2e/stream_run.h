@@ -32,7 +32,7 @@ enum class Pacing {
     ConsoleFrame,  // one packet each 1/60 s, as a console polling once a video frame
 };
 
-struct StreamSpec {
+struct StreamPlan {
     std::string name;
     Pacing pacing = Pacing::LineRate;
     bool wobble = false;  // the stick moves in every packet, so no two packets are alike
@@ -61,8 +61,8 @@ struct StreamResult {
     std::vector<pid_t> other_readers;  // processes besides the program holding the line open
 };
 
-// Plays `spec` after one second of warm-up that is not measured.
-StreamResult runStream(StreamContext& context, const StreamSpec& spec);
+// Plays `plan` after one second of warm-up that is not measured.
+StreamResult runStream(StreamContext& context, const StreamPlan& plan);
 
 // No packets at all for `duration`: only frames and CPU.
 StreamResult runIdle(StreamContext& context, std::chrono::milliseconds duration);

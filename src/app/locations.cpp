@@ -18,7 +18,7 @@ std::string variable(const char* name) {
 }
 
 // The XDG base folder: the variable when it holds an absolute path (the
-// specification tells relative ones to be ignored), else HOME/`fallback`.
+// directory rules say to ignore relative ones), else HOME/`fallback`.
 fs::path baseFolder(const std::string& value, const std::string& home, const char* fallback) {
     if (!value.empty() && fs::path(value).is_absolute()) return value;
     return fs::path(home) / fallback;

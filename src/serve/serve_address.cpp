@@ -27,15 +27,15 @@ std::optional<QString> addressPart(const QString& text, qsizetype colon) {
 }  // namespace
 
 std::optional<ServeAddress> parseServeAddress(const std::string& text) {
-    const QString spec = QString::fromStdString(text).trimmed();
-    const qsizetype colon = spec.lastIndexOf(':');
-    const std::optional<int> port = readPort(colon < 0 ? spec : spec.mid(colon + 1));
+    const QString address_text = QString::fromStdString(text).trimmed();
+    const qsizetype colon = address_text.lastIndexOf(':');
+    const std::optional<int> port = readPort(colon < 0 ? address_text : address_text.mid(colon + 1));
     if (!port) return std::nullopt;
     ServeAddress result;
     result.port = *port;
     if (colon < 0) return result;
 
-    const std::optional<QString> address = addressPart(spec, colon);
+    const std::optional<QString> address = addressPart(address_text, colon);
     if (!address) return std::nullopt;
     QHostAddress host;
     if (!host.setAddress(*address)) return std::nullopt;
