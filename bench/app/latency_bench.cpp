@@ -115,7 +115,7 @@ void PacketToPresentedFrame(benchmark::State& state) {
         feed.emplace(source, serve::SkinFiles(gamecube));
         page = std::make_unique<ReadingPage>(source.port());
         hooks.frame_observer = [&feed](const display::FrameView& frame) {
-            feed->framePresented(frame.skin, frame.background, frame.settings);
+            if (frame.picture_changed) feed->framePresented(frame.picture);
         };
     }
     display::DisplayPhase phase(link, settings, gamecube, gamecube.backgrounds.front(),

@@ -76,13 +76,15 @@ void PresentationToPage(benchmark::State& state) {
 
     serve::FrameFeed feed(source, serve::SkinFiles(gamecube));
     const display::DisplaySettings settings;
+    display::DisplayList picture;
     bool pressed = false;
     for (auto _ : state) {
         pressed = !pressed;
         gamecube.setButtonValue("a", pressed ? '1' : '0');
         const int before = received;
         const Clock::time_point presented = Clock::now();
-        feed.framePresented(gamecube, gamecube.backgrounds.front(), settings);
+        display::buildDisplayList(gamecube, gamecube.backgrounds.front(), settings, picture);
+        feed.framePresented(picture);
         while (received == before) QCoreApplication::processEvents();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - presented).count());
         // Frames come at most 60 a second; the pause keeps the runs apart.

@@ -49,7 +49,9 @@ ServingSession::ServingSession(const std::optional<ServePlan>& plan, const skin:
 display::FrameObserver ServingSession::frameObserver() {
     if (!feed_) return {};
     return [this](const display::FrameView& frame) {
-        feed_->framePresented(frame.skin, frame.background, frame.settings);
+        // A repaint of the same picture (the right-click menu, a resize)
+        // tells the pages nothing new.
+        if (frame.picture_changed) feed_->framePresented(frame.picture);
     };
 }
 

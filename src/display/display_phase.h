@@ -38,6 +38,8 @@ struct FrameView {
     const DisplaySettings& settings;
     const SDL_Surface* window_surface;  // as presented; null without a window surface
     Micros presented_us;
+    const DisplayList& picture;  // the picture as composed, borrowing from the skin
+    bool picture_changed;        // composed anew for this presentation
 };
 
 using PacketObserver = std::function<void(std::string_view bits, Micros arrival_us)>;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/sdl_handles.h"
+#include "display_list.h"
 #include "frame_pair.h"
 
 namespace ostrel::display {
@@ -44,6 +45,9 @@ struct MenuEntry {
 
 // The display's own state between frames.
 struct DisplayState {
+    // What the full-size frame shows, rebuilt with each composition; the
+    // frame observers read it instead of describing the picture again.
+    DisplayList picture;
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
     FramePair frames;                    // the composed picture and its scaled copy
     int window_width = 0;

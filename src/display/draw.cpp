@@ -11,9 +11,11 @@ namespace ostrel::display {
 namespace {
 
 void composeIntoState(DrawContext& context) {
-    context.state.frames.compose([&context](common::SurfacePtr recycled) {
-        return composeFrame(context.skin, context.background, context.settings,
-                            std::move(recycled));
+    DisplayState& state = context.state;
+    prepareFrame(context.skin, context.background, context.settings);
+    buildDisplayList(context.skin, context.background, context.settings, state.picture);
+    state.frames.compose([&state](common::SurfacePtr recycled) {
+        return composeFrame(state.picture, std::move(recycled));
     });
 }
 

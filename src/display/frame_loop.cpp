@@ -96,6 +96,7 @@ std::string statusLine(const DisplayPhase& phase) {
 
 void present(DisplayPhase& phase, Micros now_us) {
     LoopState& loop = phase.loop;
+    const bool composed = loop.compose;
     DrawContext context{phase.state, phase.settings, phase.skin, phase.background};
     const WindowLayers layers{loop.compose, loop.disconnected, statusLine(phase),
                               loop.overlay ? &*loop.overlay : nullptr};
@@ -106,7 +107,8 @@ void present(DisplayPhase& phase, Micros now_us) {
     loop.pacer.presented(now_us);
     if (phase.hooks.frame_observer) {
         phase.hooks.frame_observer(FrameView{phase.skin, phase.background, phase.settings,
-                                             phase.state.gameDisplay, now_us});
+                                             phase.state.gameDisplay, now_us, phase.state.picture,
+                                             composed});
     }
     // A tap drawn in this frame is released in the next.
     if (phase.skin.releaseLatches()) loop.compose = true;

@@ -4,10 +4,8 @@
 
 namespace ostrel::serve {
 
-void FrameFeed::framePresented(const skin::Skin& skin, const skin::Background& background,
-                               const display::DisplaySettings& settings) {
-    display::buildDisplayList(skin, background, settings, list_);
-    writeFrameMessage(list_, files_, message_);
+void FrameFeed::framePresented(const display::DisplayList& picture) {
+    writeFrameMessage(picture, files_, message_);
     source_.publish(message_);
 }
 

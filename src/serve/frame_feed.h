@@ -17,14 +17,12 @@ public:
     // `source` must outlive the feed.
     FrameFeed(BrowserSource& source, SkinFiles files) : source_(source), files_(std::move(files)) {}
 
-    // The frame just presented: the skin as it was drawn on `background`.
-    void framePresented(const skin::Skin& skin, const skin::Background& background,
-                        const display::DisplaySettings& settings);
+    // The picture of the frame just presented, as the window composed it.
+    void framePresented(const display::DisplayList& picture);
 
 private:
     BrowserSource& source_;
     SkinFiles files_;
-    display::DisplayList list_;
     std::string message_;
 };
 
