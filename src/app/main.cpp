@@ -21,29 +21,10 @@
 #include "render_command.h"
 #include "serving.h"
 #include "snapshot.h"
+#include "text_rendering_guard.h"
 #include "stdout_silencer.h"
 
 namespace {
-
-// Text rendering starts before anything else of the graphics layer, because
-// skins open their counter fonts while they load. It must outlive every
-// loaded skin, so it is created before the hand-over that owns them.
-class TextRendering final {
-public:
-    TextRendering() = default;
-    TextRendering(const TextRendering&) = delete;
-    TextRendering& operator=(const TextRendering&) = delete;
-    ~TextRendering() {
-        if (started_) TTF_Quit();
-    }
-    void start() {
-        started_ = TTF_Init() == 0;
-        if (!started_) ostrel::common::printLine(std::string("ERROR: ") + TTF_GetError());
-    }
-
-private:
-    bool started_ = false;
-};
 
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -54,8 +35,7 @@ QStringList argumentsOf(int argc, char** argv) {
 // The skin checker needs neither a window nor a display. By default it checks
 // the bundled skins.
 int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& skin_root) {
-    TextRendering text_rendering;
-    text_rendering.start();
+    ostrel::app::TextRenderingGuard text_rendering;
     const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
     return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput());
@@ -101,10 +81,9 @@ int main(int argc, char** argv) {
     if (locations.installed) app::prepareConfigFolder(CONFIG_FILE);
     config::Config cfg(CONFIG_FILE, config::programDefaults());
 
-    TextRendering text_rendering;  // declared first: it must outlive the skins' fonts
+    app::TextRenderingGuard text_rendering;  // declared first: it must outlive the skins' fonts
     launcher::Handover handover;
     launcher::LauncherWindow launcher_window(cfg, handover);
-    text_rendering.start();
 
     launcher::LauncherOptions options;
     options.skin_roots = locations.skin_roots;
