@@ -24,6 +24,9 @@ using ::testing::internal::GetCapturedStdout;
 struct Observed {
     int packets = 0;
     std::set<std::vector<std::string>> pressed_sets;
+    // Each change of the pressed buttons, packet by packet: one read may
+    // bring several packets, and a state between them still counts.
+    std::vector<std::vector<std::string>> pressed_order;
     std::vector<std::pair<int, int>> main_stick;
     std::set<int> trig_l;
     int reconnections = 0;
@@ -66,7 +69,11 @@ protected:
         for (const ControllerPacket& packet : got.packets) {
             skin->parsePacket(packet.bits);
             ++seen.packets;
-            seen.pressed_sets.insert(pressedButtons(*skin));
+            const auto pressed = pressedButtons(*skin);
+            seen.pressed_sets.insert(pressed);
+            if (seen.pressed_order.empty() || seen.pressed_order.back() != pressed) {
+                seen.pressed_order.push_back(pressed);
+            }
             if (!skin->sticks.empty()) {
                 seen.main_stick.emplace_back(skin->sticks[0].xvalue, skin->sticks[0].yvalue);
             }
@@ -189,16 +196,8 @@ TEST_F(SimulatedAdapter, PlaysAScriptInOrder) {
                           << "00010000\n00010000\n00010000\nwait 200\n00000000\n00000000\n";
     SimulatorProcess simulator({"--link", link.device_name, "--play", script});
     openLink();
-    std::vector<std::vector<std::string>> order;
-    ASSERT_TRUE(pollUntil(
-        [&] {
-            frame();
-            const auto pressed = pressedButtons(*skin);
-            if (seen.packets > 0 && (order.empty() || order.back() != pressed))
-                order.push_back(pressed);
-        },
-        [&] { return order.size() == 3; }, 3000ms));
-    EXPECT_EQ(order, (std::vector<std::vector<std::string>>{{"a"}, {"start"}, {}}));
+    ASSERT_TRUE(framesUntil([this] { return seen.pressed_order.size() == 3; }));
+    EXPECT_EQ(seen.pressed_order, (std::vector<std::vector<std::string>>{{"a"}, {"start"}, {}}));
 }
 
 TEST(AdapterSimulatorProgram, RefusesToReplaceARegularFile) {
