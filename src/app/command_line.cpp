@@ -163,9 +163,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
     parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
-                       options.serve, options.record, options.replay, options.loop,
-                       options.render, options.output, options.skin, options.background,
-                       options.scale, options.fps, options.transparent});
+                       options.serve, options.record, options.replay, options.loop, options.render,
+                       options.output, options.skin, options.background, options.scale, options.fps,
+                       options.transparent});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();

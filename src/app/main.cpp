@@ -21,8 +21,8 @@
 #include "render_command.h"
 #include "serving.h"
 #include "snapshot.h"
-#include "text_rendering_guard.h"
 #include "stdout_silencer.h"
+#include "text_rendering_guard.h"
 
 namespace {
 

@@ -31,7 +31,8 @@ void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std
         return;
     }
     if (!fitsConsole(*loaded, console)) {
-        chosen.error = "The skin in " + skin_dir + " is for " + std::string(common::consoleInfo(loaded->console).name) +
+        chosen.error = "The skin in " + skin_dir + " is for " +
+                       std::string(common::consoleInfo(loaded->console).name) +
                        ", the recording is from a " + console + " controller";
         return;
     }

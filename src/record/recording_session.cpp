@@ -29,8 +29,7 @@ void RecordingSession::toggle() {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
-        output_.print("Error - Unable to create the folder " + folder_ + " (" + ec.message() +
-                          ")");
+        output_.print("Error - Unable to create the folder " + folder_ + " (" + ec.message() + ")");
         return;
     }
     startTo(datedPath(std::chrono::system_clock::now()));

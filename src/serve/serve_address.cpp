@@ -29,7 +29,8 @@ std::optional<QString> addressPart(const QString& text, qsizetype colon) {
 std::optional<ServeAddress> parseServeAddress(const std::string& text) {
     const QString address_text = QString::fromStdString(text).trimmed();
     const qsizetype colon = address_text.lastIndexOf(':');
-    const std::optional<int> port = readPort(colon < 0 ? address_text : address_text.mid(colon + 1));
+    const std::optional<int> port =
+        readPort(colon < 0 ? address_text : address_text.mid(colon + 1));
     if (!port) return std::nullopt;
     ServeAddress result;
     result.port = *port;

@@ -61,8 +61,10 @@ struct BadArguments {
 
 TEST(CommandLine, AnythingElseIsAnErrorNamingTheArgumentAfterTheUsageLine) {
     const BadArguments cases[] = {
-        {{"--bogus"}, "--bogus"},           {{"-x"}, "-x"},
-        {{"-d", "--bogus=3"}, "--bogus=3"}, {{"stray"}, "stray"},
+        {{"--bogus"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"-d", "--bogus=3"}, "--bogus=3"},
+        {{"stray"}, "stray"},
         {{"--check-skins", "a", "b"}, "b"},
         // Short options run together: the error names what was typed, not a letter.
         {{"-debug"}, "-debug"},
