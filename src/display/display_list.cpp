@@ -117,6 +117,23 @@ bool coversFrame(SDL_Surface* image, const SDL_Surface* frame) {
     return blend == SDL_BLENDMODE_NONE && image->w >= frame->w && image->h >= frame->h;
 }
 
+// Beyond this many changed elements one pass over the frame is cheaper
+// than many small ones.
+inline constexpr std::size_t MOST_CHANGED_AREAS = 16;
+
+bool looksTheSame(const DisplayItem& a, const DisplayItem& b) {
+    if (a.visible != b.visible || a.kind != b.kind) return false;
+    if (!a.visible) return true;
+    return a.surface == b.surface && SDL_RectEquals(&a.place, &b.place) &&
+           SDL_RectEquals(&a.clip, &b.clip) && a.text == b.text;
+}
+
+// The pixels an item covers in the frame: nothing when it is not drawn.
+SDL_Rect coveredArea(const DisplayItem& item) {
+    if (!item.visible || !item.surface) return SDL_Rect{0, 0, 0, 0};
+    return item.clip;
+}
+
 void drawItem(const DisplayItem& item, SDL_Surface* frame) {
     SDL_Rect source{item.clip.x - item.place.x, item.clip.y - item.place.y, item.clip.w,
                     item.clip.h};
@@ -160,6 +177,33 @@ void renderDisplayList(const DisplayList& list, SDL_Surface* frame) {
     for (const DisplayItem& item : list.items) {
         if (item.visible) drawItem(item, frame);
     }
+}
+
+void renderDisplayList(const DisplayList& list, SDL_Surface* frame, const SDL_Rect& area) {
+    SDL_SetClipRect(frame, &area);
+    renderDisplayList(list, frame);
+    SDL_SetClipRect(frame, nullptr);
+}
+
+std::optional<std::vector<SDL_Rect>> changedAreas(const DisplayList& before,
+                                                  const DisplayList& after) {
+    if (before.width != after.width || before.height != after.height ||
+        before.color != after.color || before.items.size() != after.items.size()) {
+        return std::nullopt;
+    }
+    std::vector<SDL_Rect> areas;
+    for (std::size_t i = 0; i < after.items.size(); ++i) {
+        if (looksTheSame(before.items[i], after.items[i])) continue;
+        if (areas.size() == MOST_CHANGED_AREAS) return std::nullopt;
+        const SDL_Rect old_area = coveredArea(before.items[i]);
+        const SDL_Rect new_area = coveredArea(after.items[i]);
+        SDL_Rect both{};
+        SDL_UnionRect(&old_area, &new_area, &both);
+        const SDL_Rect frame{0, 0, after.width, after.height};
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&both, &frame, &shown)) areas.push_back(shown);
+    }
+    return areas;
 }
 
 }  // namespace ostrel::display

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,5 +56,15 @@ void buildDisplayList(const skin::Skin& skin, const skin::Background& background
 // Paints the list over the whole of `frame`: the colour where the
 // background image does not cover it, then every visible item in order.
 void renderDisplayList(const DisplayList& list, SDL_Surface* frame);
+
+// The same, within `area` of the frame only.
+void renderDisplayList(const DisplayList& list, SDL_Surface* frame, const SDL_Rect& area);
+
+// Where two pictures of the same frame differ, as rectangles of background
+// pixels (none when they look the same). Nothing when the whole frame must
+// be painted again: another size, colour or list of elements, or more
+// changes than are worth painting one by one.
+std::optional<std::vector<SDL_Rect>> changedAreas(const DisplayList& before,
+                                                  const DisplayList& after);
 
 }  // namespace ostrel::display

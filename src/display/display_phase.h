@@ -68,6 +68,10 @@ struct LoopState {
     bool disconnected = false;
     std::optional<std::string> newest_packet;
     std::string mismatch_line;  // empty while packets fit the skin
+    // The X connection may have something for SDL: it woke the loop, the
+    // loop spoke to the server, or the wait ended without the port. A wake
+    // for the port alone spares asking the server.
+    bool pump_events = true;
     link::ConnectionNotices notices;
     PacketLengthWatch length_watch;
 };

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "common/console.h"
 #include "display_window.h"
@@ -18,9 +19,19 @@ namespace {
 // then, so a wake-up lost somewhere below SDL cannot freeze the window.
 inline constexpr int LONGEST_WAIT_MS = 1000;
 
+void pumpEvents(LoopState& loop) {
+    if (!loop.pump_events) return;
+    SDL_PumpEvents();
+    loop.pump_events = false;
+}
+
 void drainEvents(DisplayPhase& phase) {
+    pumpEvents(phase.loop);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(phase, event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        handleEvent(phase, event);
+        phase.loop.pump_events = true;
+    }
 }
 
 void applyConnectionEvents(DisplayPhase& phase, const std::vector<link::ConnectionEvent>& events) {
@@ -94,16 +105,27 @@ std::string statusLine(const DisplayPhase& phase) {
     return phase.loop.mismatch_line;
 }
 
+// The X server copies only what is sent: a press sends its own few
+// pixels, not the whole window.
+void showChange(SDL_Window* window, const WindowChange& change) {
+    if (!change) {
+        SDL_UpdateWindowSurface(window);
+    } else if (!SDL_RectEmpty(&*change)) {
+        SDL_UpdateWindowSurfaceRects(window, &*change, 1);
+    }
+}
+
 void present(DisplayPhase& phase, Micros now_us) {
     LoopState& loop = phase.loop;
     const bool composed = loop.compose;
     DrawContext context{phase.state, phase.settings, phase.skin, phase.background};
     const WindowLayers layers{loop.compose, loop.disconnected, statusLine(phase),
-                              loop.overlay ? &*loop.overlay : nullptr};
-    draw(context, layers);
-    if (phase.state.gameDisplay) SDL_UpdateWindowSurface(phase.window.get());
+                              loop.overlay ? &*loop.overlay : nullptr, loop.repaint};
+    const WindowChange change = draw(context, layers);
+    if (phase.state.gameDisplay) showChange(phase.window.get(), change);
     loop.compose = false;
     loop.repaint = false;
+    loop.pump_events = true;
     loop.pacer.presented(now_us);
     if (phase.hooks.frame_observer) {
         phase.hooks.frame_observer(FrameView{phase.skin, phase.background, phase.settings,
@@ -123,11 +145,14 @@ std::optional<Micros> earliest(std::optional<Micros> a, std::optional<Micros> b)
     return a ? a : b;
 }
 
-int timeoutMs(std::optional<Micros> wake_us, Micros now_us) {
-    if (!wake_us) return LONGEST_WAIT_MS;
-    const Micros wait_us = std::max<Micros>(*wake_us - now_us, 0);
-    // Rounded up: waking a little early would only spin until the moment.
-    return static_cast<int>(std::min<Micros>((wait_us + 999) / 1000, LONGEST_WAIT_MS));
+// To the microsecond: a wait rounded to milliseconds would hold a
+// presentation or a delayed chunk up to a millisecond past its moment.
+timespec timeoutFor(std::optional<Micros> wake_us, Micros now_us) {
+    const Micros longest_us = Micros{LONGEST_WAIT_MS} * 1000;
+    const Micros wait_us =
+        wake_us ? std::clamp<Micros>(*wake_us - now_us, 0, longest_us) : longest_us;
+    return timespec{static_cast<time_t>(wait_us / 1'000'000),
+                    static_cast<long>(wait_us % 1'000'000) * 1000};
 }
 
 }  // namespace
@@ -150,8 +175,9 @@ std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
 }
 
 void waitForWork(DisplayPhase& phase) {
-    // Events that Xlib has already read from the socket never wake poll().
-    SDL_PumpEvents();
+    LoopState& loop = phase.loop;
+    // Events that Xlib has already read from the socket never wake the wait.
+    pumpEvents(loop);
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
 
     pollfd watched[2];
@@ -159,7 +185,12 @@ void waitForWork(DisplayPhase& phase) {
     const int port = phase.input.source().descriptor();
     if (port >= 0) watched[count++] = {port, POLLIN, 0};
     if (phase.x_connection >= 0) watched[count++] = {phase.x_connection, POLLIN, 0};
-    poll(watched, count, timeoutMs(nextScheduledUs(phase), phase.now()));
+    const timespec timeout = timeoutFor(nextScheduledUs(phase), phase.now());
+    const int ready = ppoll(watched, count, &timeout, nullptr);
+    // A timeout or a signal (SDL turns Ctrl+C into a quit event when it
+    // pumps) needs the events looked at as much as the X connection does.
+    const bool port_only = ready == 1 && port >= 0 && watched[0].revents != 0;
+    if (!port_only) loop.pump_events = true;
 }
 
 int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,

@@ -81,6 +81,10 @@ void Counter::updateSurface() {
         return;
     }
     const std::string shown = text();
+    // Every composition asks, but the text changes only with a press or a
+    // reset: rendering it again would cost SDL_ttf's work every frame.
+    if (surface && shown == surface_text) return;
+    surface_text = shown;
     const SDL_Color colour{color.r, color.g, color.b, 255};
     common::SurfacePtr rendered(
         antialias ? TTF_RenderUTF8_Blended(render_font.get(), shown.c_str(), colour)

@@ -149,7 +149,8 @@ public:
             const ElementReport& report);
 
     // Renders prefix, value and suffix into `surface` (IMAGE_PIXEL_FORMAT,
-    // blending on); leaves `surface` absent when there is no render_font.
+    // blending on) unless it shows them already; leaves `surface` absent
+    // when there is no render_font.
     void updateSurface();
     // Prefix, value and suffix: what the counter shows.
     std::string text() const;
@@ -165,6 +166,7 @@ public:
     bool pressed = false;
     bool pressed_analog = false;
     common::SurfacePtr surface;  // absent until first rendered; may stay absent
+    std::string surface_text;    // what `surface` shows
     std::string name;
     int x = 0;
     int y = 0;

@@ -91,15 +91,15 @@ struct DrawRig {
         state.window_height = window_height;
     }
     // Paints the window from the picture composed last.
-    void draw(const WindowLayers& layers = {}) {
+    WindowChange draw(const WindowLayers& layers = {}) {
         DrawContext context{state, settings, skin, background};
-        display::draw(context, layers);
+        return display::draw(context, layers);
     }
     // Composes the skin's state anew and paints it.
-    void drawPacket() {
+    WindowChange drawPacket() {
         WindowLayers layers;
         layers.compose = true;
-        draw(layers);
+        return draw(layers);
     }
 
     skin::Skin& skin;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "display/composition.h"
 #include "display/scaling.h"
 #include "display_fixtures.h"
 
@@ -188,6 +189,60 @@ TEST_F(DrawTest, ReleasedButtonLeavesNoTraceInTheNextFrame) {
             EXPECT_EQ(testing::pixel(r.window.get(), at, at), c.under_button);
         }
     }
+}
+
+// A press repaints only what it changed, and the window still ends up
+// exactly as a full composition of the same state would paint it.
+TEST_F(DrawTest, APacketRepaintsOnlyWhatChangedAndTheWindowMatchesAFullPicture) {
+    testing::writeSolidPng(files.image("a.png"), 20, 20, Rgb{0, 255, 0});
+    testing::writeSolidPng(files.image("b.png"), 30, 10, Rgb{0, 0, 255});
+    skin = files.load("nes",
+                      "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
+                      "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>\n"
+                      "<button image=\"b.png\" name=\"b\" x=\"110\" y=\"115\"/>");
+    fixtures::DrawRig r = rig(400, 300);
+    EXPECT_FALSE(r.drawPacket().has_value()) << "the first picture paints the whole window";
+    const auto matchesFullPicture = [&] {
+        common::SurfacePtr full = composeFrame(*skin, skin->backgrounds.at(0), r.settings, nullptr);
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                if (testing::pixel(r.window.get(), x, y) != testing::pixel(full.get(), x, y)) {
+                    ADD_FAILURE() << "differs at " << x << "," << y;
+                    return;
+                }
+            }
+        }
+    };
+    struct Step {
+        const char* packet;  // a and b of an NES packet
+        SDL_Rect changed;
+    };
+    const Step steps[] = {
+        {"10", {100, 100, 20, 20}},  // a pressed
+        {"11", {110, 115, 30, 10}},  // b pressed over a
+        {"01", {100, 100, 20, 20}},  // a released under b
+        {"01", {0, 0, 0, 0}},        // nothing changed
+        {"00", {110, 115, 30, 10}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.packet);
+        std::string packet(8, '\0');
+        for (int bit = 0; bit < 2; ++bit) packet[bit] = step.packet[bit] == '1' ? '1' : '\0';
+        skin->parsePacket(packet);
+        const WindowChange change = r.drawPacket();
+        skin->releaseLatches();  // as the frame loop does once a frame is shown
+        ASSERT_TRUE(change.has_value());
+        EXPECT_TRUE(SDL_RectEquals(&*change, &step.changed))
+            << change->x << "," << change->y << " " << change->w << "x" << change->h;
+        matchesFullPicture();
+    }
+    // Whatever was drawn over the picture makes the next one whole again.
+    r.state.rcm_open = true;
+    EXPECT_FALSE(r.draw().has_value());
+    r.state.rcm_open = false;
+    skin->parsePacket(std::string("1") + std::string(7, '\0'));
+    EXPECT_FALSE(r.drawPacket().has_value());
+    matchesFullPicture();
 }
 
 }  // namespace
