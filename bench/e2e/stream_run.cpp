@@ -84,7 +84,8 @@ public:
         result_.frames_per_second = frames_ / result_.seconds;
         // A toggle still on its way gets its time to show like any other;
         // with a display delay the last one always is.
-        if (pending_) loopUntil(pending_->written_at + plan_.sample_timeout + milliseconds(1), false);
+        if (pending_)
+            loopUntil(pending_->written_at + plan_.sample_timeout + milliseconds(1), false);
         if (pending_) ++result_.missed;
         result_.other_readers = otherReaders(context_);
         return result_;

@@ -48,12 +48,12 @@ struct DisplayState {
     // What the full-size frame shows, rebuilt with each composition; the
     // frame observers read it instead of describing the picture again.
     DisplayList picture;
-    DisplayList previous_picture;  // what the frame showed before, to find what changed
+    DisplayList previous_picture;        // what the frame showed before, to find what changed
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
     // The window surface shows the picture and nothing over it, so that a
     // change of the picture may be copied into it alone.
     bool window_shows_picture_only = false;
-    FramePair frames;                    // the composed picture and its scaled copy
+    FramePair frames;  // the composed picture and its scaled copy
     int window_width = 0;
     int window_height = 0;
     common::FontPtr menu_font;  // font.ttf at menu_font_size; may be absent
