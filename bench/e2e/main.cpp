@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "counter_reader.h"
+#include "page_client.h"
 #include "program_run.h"
 #include "report.h"
 #include "support/temp_dir.h"
@@ -30,11 +31,14 @@ constexpr auto IDLE_TIME = 20s;
 
 const char* const USAGE =
     "Usage: e2e_latency [--program-dir DIR] [--seconds N] [--taps N] [--only PARTS] [--seed N]\n"
+    "                   [--with EXTRAS]\n"
     "  --program-dir DIR  the built program's directory (default: this build's)\n"
     "  --seconds N        measured seconds per stream (default 30; idle runs 20)\n"
     "  --taps N           taps per console (default 1000)\n"
     "  --only PARTS       comma-separated: idle,steady,console,busy,delayed,large,taps\n"
     "  --seed N           the random seed (default: from the clock)\n"
+    "  --with EXTRAS      comma-separated: record (every run records with --record),\n"
+    "                     page (every run serves --serve with a page connected and reading)\n"
     "Starts its own Xvfb unless DISPLAY is set.\n";
 
 struct Options {
@@ -43,6 +47,7 @@ struct Options {
     int taps = 1000;
     std::set<std::string> parts{"idle", "steady", "console", "busy", "delayed", "large", "taps"};
     unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
+    std::set<std::string> extras;
 };
 
 std::set<std::string> splitParts(const std::string& text) {
@@ -68,6 +73,11 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.parts = splitParts(value);
         } else if (name == "--seed") {
             options.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (name == "--with") {
+            options.extras = splitParts(value);
+            for (const std::string& extra : options.extras) {
+                if (extra != "record" && extra != "page") return std::nullopt;
+            }
         } else {
             return std::nullopt;
         }
@@ -147,27 +157,43 @@ private:
 };
 
 // One program run with its own adapter line and window probe.
+// The run's settings with the extras every run of the harness has.
+RunSettings withExtras(RunSettings settings, const Options& options) {
+    settings.record = options.extras.count("record") > 0;
+    if (options.extras.count("page")) settings.serve_port = freeLoopbackPort();
+    return settings;
+}
+
 class Session final {
 public:
     Session(const Options& options, const RunSettings& settings, pid_t server_pid,
             std::mt19937& random)
-        : program_(options.program_dir, settings, line_.devicePath()),
+        : settings_(withExtras(settings, options)),
+          program_(options.program_dir, settings_, line_.devicePath()),
           guard_(program_.pid()),
           probe_(program_.waitForDisplayWindow()),
           context_{line_,      probe_, program_.layout(), settings.console, program_.pid(),
                    server_pid, random} {
+        if (settings_.serve_port > 0) page_ = std::make_unique<PageClient>(settings_.serve_port);
         // Start-up work (fonts, the first frames) is not what is measured.
         std::this_thread::sleep_for(1500ms);
         probe_.takeFrames();
     }
+    ~Session() {
+        if (page_) std::printf("               the page received %lld bytes\n", page_->received());
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     StreamContext& context() { return context_; }
 
 private:
+    RunSettings settings_;
     AdapterLine line_;
     ProgramRun program_;
     GuardedChild guard_;
     WindowProbe probe_;
     StreamContext context_;
+    std::unique_ptr<PageClient> page_;
 };
 
 StreamPlan plan(const std::string& name, Pacing pacing, bool wobble, const Options& options) {
@@ -258,8 +284,10 @@ int main(int argc, char** argv) {
         const pid_t server_pid = server ? server->pid() : 0;
         if (TTF_Init() != 0) throw std::runtime_error(TTF_GetError());
         std::mt19937 random(options->seed);
-        std::printf("program %s, seed %u, load %s\n", options->program_dir.c_str(), options->seed,
-                    loadAverage().c_str());
+        std::string extras;
+        for (const std::string& extra : options->extras) extras += " with " + extra + ",";
+        std::printf("program %s,%s seed %u, load %s\n", options->program_dir.c_str(),
+                    extras.c_str(), options->seed, loadAverage().c_str());
 
         Figures figures;
         runSmallSkin(*options, server_pid, random, figures);

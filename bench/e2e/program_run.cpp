@@ -79,10 +79,14 @@ ProgramRun::ProgramRun(const std::string& program_dir, const RunSettings& settin
     layout_ =
         writeScratchSkin(dir_.path() / "skins", settings.console, settings.width, settings.height);
     dir_.write("config.txt", configText(settings, layout_, device_path));
+    std::vector<std::string> command{dir_.file("ostrel"), "--port", device_path, "--go"};
+    if (settings.record) command.insert(command.end(), {"--record", dir_.file("session.txt")});
+    if (settings.serve_port > 0) {
+        command.insert(command.end(), {"--serve", std::to_string(settings.serve_port)});
+    }
     process_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{dir_.file("ostrel"), "--port", device_path, "--go"},
-        environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"}), dir_.file("output.txt"),
-        dir_.file("output.txt"));
+        command, environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"}),
+        dir_.file("output.txt"), dir_.file("output.txt"));
 }
 
 unsigned long ProgramRun::waitForDisplayWindow() {

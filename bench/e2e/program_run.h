@@ -20,6 +20,8 @@ struct RunSettings {
     Console console = Console::gamecube;
     int width = 640, height = 480;
     int display_delay_ms = 0;
+    bool record = false;  // the program records the session to a file (--record)
+    int serve_port = 0;   // the program serves its browser source here (--serve); 0: not
 };
 
 // CPU time used by a process so far (user and system), in seconds.

@@ -65,8 +65,13 @@ void judgeTaps(Verdicts& verdicts, const TapResult& taps) {
                    "counter " + text(taps.rapid_count) + " (want " + std::to_string(n) +
                        "), then " + text(taps.spaced_count) + " (want " + std::to_string(2 * n) +
                        ")");
-    verdicts.judge(taps.spaced_seen == n, "taps " + console + ": every tap drawn in a frame",
-                   std::to_string(taps.spaced_seen) + " of " + std::to_string(n) + " seen");
+    // A tap not seen is the window's fault only if the harness read every
+    // frame in time: each late read may have let one tap's frame go by.
+    const int unseen = n - taps.spaced_seen;
+    std::string seen = std::to_string(taps.spaced_seen) + " of " + std::to_string(n) + " seen";
+    if (unseen > 0) seen += ", " + std::to_string(taps.spaced_late_reads) + " late reads";
+    verdicts.judge(unseen <= taps.spaced_late_reads,
+                   "taps " + console + ": every tap drawn in a frame", seen);
 }
 
 }  // namespace
@@ -110,10 +115,11 @@ void printTaps(const TapResult& taps) {
     };
     std::printf(
         "taps %-9s %d taps: counter %s after back-to-back, %s after spaced; "
-        "%d spaced taps seen; %.0f %% of back-to-back frames showed a press  [%.0f s]\n",
+        "%d spaced taps seen (%d late reads); %.0f %% of back-to-back frames showed a press  "
+        "[%.0f s]\n",
         std::string(common::consoleInfo(taps.console).label).c_str(), taps.taps,
         text(taps.rapid_count).c_str(), text(taps.spaced_count).c_str(), taps.spaced_seen,
-        100 * taps.rapid_frames_pressed, taps.seconds);
+        taps.spaced_late_reads, 100 * taps.rapid_frames_pressed, taps.seconds);
     std::fflush(stdout);
 }
 

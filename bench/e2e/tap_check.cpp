@@ -48,6 +48,10 @@ struct FramesSeen {
     long frames = 0;
     long pressed = 0;  // frames showing "a"
     int episodes = 0;  // runs of consecutive frames showing "a"
+    // Reads made only after two or more frames had come: the harness was
+    // kept off the cores for a frame, and a tap's only frame may have gone
+    // by unread.
+    int late_reads = 0;
 };
 
 // Writes the script at the line rate and reads "a" in every frame.
@@ -66,7 +70,8 @@ FramesSeen play(StreamContext& context, const TapScript& script) {
             if (next_packet < now - period) next_packet = now + period;
             continue;
         }
-        if (context.probe.takeFrames() > 0) {
+        if (const int frames = context.probe.takeFrames(); frames > 0) {
+            seen.late_reads += frames > 1;
             const bool shown = context.probe.pixel(context.layout.a_probe_x,
                                                    context.layout.a_probe_y) == A_PRESSED;
             ++seen.frames;
@@ -106,7 +111,9 @@ TapResult runTaps(StreamContext& context, CounterReader& counter, int taps) {
 
     TapScript spaced = spacedScript(taps, packet_time, context.random);
     appendSettle(spaced, packet_time);
-    result.spaced_seen = play(context, spaced).episodes;
+    const FramesSeen spaced_seen = play(context, spaced);
+    result.spaced_seen = spaced_seen.episodes;
+    result.spaced_late_reads = spaced_seen.late_reads;
     result.spaced_count =
         counter.read(context.probe, context.layout.counter_area, 2L * taps, 4L * taps);
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();

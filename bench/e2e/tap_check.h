@@ -18,6 +18,7 @@ struct TapResult {
     std::optional<long> rapid_count;   // the counter after the back-to-back run
     std::optional<long> spaced_count;  // the counter after both runs
     int spaced_seen = 0;               // spaced taps drawn pressed in at least one frame
+    int spaced_late_reads = 0;         // pixel reads that came two or more frames late
     double rapid_frames_pressed = 0;   // share of frames during the back-to-back run showing "a"
     double seconds = 0;
 };

@@ -3,10 +3,12 @@
 // kind is, with CPU time and peak memory. Each render runs in a child
 // process of its own, so its peak memory is its own.
 //
-//   build-bench/bench/record_render_bench [SECONDS] [OUTPUT_DIR]
+//   build-bench/bench/record_render_bench [SECONDS] [OUTPUT_DIR] [KINDS]
 //
 // SECONDS is the recording's length (default 60); OUTPUT_DIR (default a
-// fresh temporary folder, removed afterwards) receives the outputs.
+// fresh temporary folder, removed afterwards; "-" for that) receives the
+// outputs; KINDS (default all) picks some of png, png-transparent, webm,
+// mov, mp4 and memory, comma-separated.
 #include <SDL_ttf.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "packet_generator.h"
@@ -94,6 +97,7 @@ Figures measure(const std::string& recording, const std::string& output, double 
 }
 
 void print(const char* what, const Figures& f, int seconds) {
+    std::fflush(stdout);
     std::printf(
         "%-34s %6lld frames  %7.2f s wall  %6.1fx real time  %7.2f s CPU (%5.1fx)  "
         "peak %6ld KiB\n",
@@ -102,9 +106,18 @@ void print(const char* what, const Figures& f, int seconds) {
 
 }  // namespace
 
+bool wanted(int argc, char** argv, const std::string& kind) {
+    if (argc <= 3) return true;
+    std::stringstream kinds(argv[3]);
+    for (std::string listed; std::getline(kinds, listed, ',');) {
+        if (listed == kind) return true;
+    }
+    return false;
+}
+
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    const bool own_dir = argc <= 2;
+    const bool own_dir = argc <= 2 || std::string(argv[2]) == "-";
     std::string dir =
         own_dir ? (fs::temp_directory_path() / "ostrel-render-bench").string() : argv[2];
     fs::create_directories(dir);
@@ -114,16 +127,31 @@ int main(int argc, char** argv) {
     writeRecording(long_recording, seconds * 10);
 
     std::printf("GameCube recording of %d s, shipped GameCube skin (700x530), 60 fps\n", seconds);
-    print("PNG frames", measure(recording, dir + "/frames/", 1.0, false), seconds);
-    print("PNG frames, transparent", measure(recording, dir + "/frames-t/", 1.0, true), seconds);
-    print("WebM VP9 with alpha, transparent", measure(recording, dir + "/out.webm", 1.0, true),
-          seconds);
-    print("MOV ProRes 4444, transparent", measure(recording, dir + "/out.mov", 1.0, true), seconds);
-    print("MP4 H.264", measure(recording, dir + "/out.mp4", 1.0, false), seconds);
-    std::printf("Memory against length (WebM at scale 0.2):\n");
-    print("  recording x1", measure(recording, dir + "/small.webm", 0.2, true), seconds);
-    print("  recording x10", measure(long_recording, dir + "/small-long.webm", 0.2, true),
-          seconds * 10);
+    if (wanted(argc, argv, "png")) {
+        print("PNG frames", measure(recording, dir + "/frames/", 1.0, false), seconds);
+    }
+    if (wanted(argc, argv, "png-transparent")) {
+        print("PNG frames, transparent", measure(recording, dir + "/frames-t/", 1.0, true),
+              seconds);
+    }
+    if (wanted(argc, argv, "webm")) {
+        print("WebM VP9 with alpha, transparent", measure(recording, dir + "/out.webm", 1.0, true),
+              seconds);
+    }
+    if (wanted(argc, argv, "mov")) {
+        print("MOV ProRes 4444, transparent", measure(recording, dir + "/out.mov", 1.0, true),
+              seconds);
+    }
+    if (wanted(argc, argv, "mp4")) {
+        print("MP4 H.264", measure(recording, dir + "/out.mp4", 1.0, false), seconds);
+    }
+    if (wanted(argc, argv, "memory")) {
+        std::printf("Memory against length (WebM at scale 0.2):\n");
+        print("  recording x1", measure(recording, dir + "/small.webm", 0.2, true), seconds);
+        print("  recording x10", measure(long_recording, dir + "/small-long.webm", 0.2, true),
+              seconds * 10);
+    }
+    std::fflush(stdout);
     if (own_dir) fs::remove_all(dir);
     return 0;
 }

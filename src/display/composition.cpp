@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "scaling.h"
 
@@ -88,6 +89,27 @@ common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& backgr
     DisplayList list;
     buildDisplayList(skin, background, settings, list);
     return composeFrame(list, std::move(recycled));
+}
+
+std::optional<std::vector<SDL_Rect>> composeChanges(skin::Skin& skin,
+                                                    const skin::Background& background,
+                                                    const DisplaySettings& settings,
+                                                    ComposedPicture& composed) {
+    prepareFrame(skin, background, settings);
+    std::swap(composed.picture, composed.previous);
+    buildDisplayList(skin, background, settings, composed.picture);
+    std::optional<std::vector<SDL_Rect>> areas;
+    if (composed.frames.full()) areas = changedAreas(composed.previous, composed.picture);
+    composed.frames.compose([&composed, &areas](common::SurfacePtr recycled) {
+        const DisplayList& picture = composed.picture;
+        if (areas && fitsFrame(recycled.get(), picture.width, picture.height)) {
+            for (const SDL_Rect& area : *areas) renderDisplayList(picture, recycled.get(), area);
+            return recycled;
+        }
+        areas.reset();
+        return composeFrame(picture, std::move(recycled));
+    });
+    return areas;
 }
 
 }  // namespace ostrel::display

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <vector>
+
 #include "common/sdl_handles.h"
+#include "composed_picture.h"
 #include "display_list.h"
 #include "display_state.h"
 #include "skin/skin.h"
@@ -23,6 +27,13 @@ common::SurfacePtr composeFrame(skin::Skin& skin, const skin::Background& backgr
 
 // The frame that a display list describes.
 common::SurfacePtr composeFrame(const DisplayList& list, common::SurfacePtr recycled = nullptr);
+
+// Composes the skin's state into `composed`; returns the areas of the
+// frame that changed, or nothing when all of it was painted.
+std::optional<std::vector<SDL_Rect>> composeChanges(skin::Skin& skin,
+                                                    const skin::Background& background,
+                                                    const DisplaySettings& settings,
+                                                    ComposedPicture& composed);
 
 // The part of an analog's image that its level uncovers: `source` in image
 // pixels, `destination` in frame pixels. Empty (w or h 0) at level 0.

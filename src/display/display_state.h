@@ -7,8 +7,7 @@
 #include <string>
 
 #include "common/sdl_handles.h"
-#include "display_list.h"
-#include "frame_pair.h"
+#include "composed_picture.h"
 
 namespace ostrel::display {
 
@@ -23,6 +22,9 @@ inline constexpr SDL_Color rcm_color_hover = {255, 255, 255, 255};
 inline constexpr const char* RCM_ENTRY_TEXT = "Reset button counters";
 
 // What the display phase takes from the settings snapshot and the launcher.
+// The program fills it from the settings table; the defaults here serve a
+// display made without one (tests, benchmarks) and a test holds them equal
+// to the table's.
 struct DisplaySettings {
     bool n64_dz_en = false;
     int n64_dz = 8;
@@ -34,6 +36,8 @@ struct DisplaySettings {
     int menu_font_size = 16;    // points
     bool show_counters = true;  // the launcher's "Show counters:" box at Go
     int display_delay_ms = 0;   // 0..5000: how long received bytes are held before use
+
+    bool operator==(const DisplaySettings&) const = default;
 };
 
 // A further right-click menu entry below the first, for a phase that offers
@@ -45,15 +49,14 @@ struct MenuEntry {
 
 // The display's own state between frames.
 struct DisplayState {
-    // What the full-size frame shows, rebuilt with each composition; the
-    // frame observers read it instead of describing the picture again.
-    DisplayList picture;
-    DisplayList previous_picture;        // what the frame showed before, to find what changed
+    // The composed picture and its scaled copy. Its display list is rebuilt
+    // with each composition; the frame observers read it instead of
+    // describing the picture again.
+    ComposedPicture composed;
     SDL_Surface* gameDisplay = nullptr;  // the window surface; owned by the window
     // The window surface shows the picture and nothing over it, so that a
     // change of the picture may be copied into it alone.
     bool window_shows_picture_only = false;
-    FramePair frames;  // the composed picture and its scaled copy
     int window_width = 0;
     int window_height = 0;
     common::FontPtr menu_font;  // font.ttf at menu_font_size; may be absent

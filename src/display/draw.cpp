@@ -13,27 +13,6 @@ namespace ostrel::display {
 
 namespace {
 
-// Composes the skin's state into the full-size frame; returns the areas
-// that changed, or nothing when all of the frame was painted.
-std::optional<std::vector<SDL_Rect>> composeIntoState(DrawContext& context) {
-    DisplayState& state = context.state;
-    prepareFrame(context.skin, context.background, context.settings);
-    std::swap(state.picture, state.previous_picture);
-    buildDisplayList(context.skin, context.background, context.settings, state.picture);
-    std::optional<std::vector<SDL_Rect>> areas;
-    if (state.frames.full()) areas = changedAreas(state.previous_picture, state.picture);
-    state.frames.compose([&state, &areas](common::SurfacePtr recycled) {
-        const DisplayList& picture = state.picture;
-        if (areas && fitsFrame(recycled.get(), picture.width, picture.height)) {
-            for (const SDL_Rect& area : *areas) renderDisplayList(picture, recycled.get(), area);
-            return recycled;
-        }
-        areas.reset();
-        return composeFrame(picture, std::move(recycled));
-    });
-    return areas;
-}
-
 SDL_Point pictureSize(const DrawContext& context) {
     const DisplayState& state = context.state;
     return scaledSize(context.background.width, context.background.height, state.window_width,
@@ -42,7 +21,8 @@ SDL_Point pictureSize(const DrawContext& context) {
 
 void showPicture(DrawContext& context) {
     DisplayState& state = context.state;
-    showFrame(state.frames.at(pictureSize(context)), context.background, state.gameDisplay);
+    showFrame(state.composed.frames.at(pictureSize(context)), context.background,
+              state.gameDisplay);
 }
 
 bool hasLayers(const DisplayState& state, const WindowLayers& layers) {
@@ -53,7 +33,7 @@ bool hasLayers(const DisplayState& state, const WindowLayers& layers) {
 // previous picture unscaled and nothing is drawn over the new one.
 bool copiesAreasOnly(const DrawContext& context, const WindowLayers& layers) {
     const DisplayState& state = context.state;
-    const SDL_Surface* frame = state.frames.full();
+    const SDL_Surface* frame = state.composed.frames.full();
     if (layers.whole_window || !state.window_shows_picture_only || !frame) return false;
     if (hasLayers(state, layers)) return false;
     const SDL_Point size = pictureSize(context);
@@ -66,7 +46,7 @@ SDL_Rect copyAreas(DisplayState& state, const std::vector<SDL_Rect>& areas) {
     for (const SDL_Rect& area : areas) {
         SDL_Rect source = area;
         SDL_Rect destination = area;
-        SDL_BlitSurface(state.frames.full(), &source, state.gameDisplay, &destination);
+        SDL_BlitSurface(state.composed.frames.full(), &source, state.gameDisplay, &destination);
         SDL_UnionRect(&around, &area, &around);
     }
     return around;
@@ -77,7 +57,9 @@ SDL_Rect copyAreas(DisplayState& state, const std::vector<SDL_Rect>& areas) {
 WindowChange draw(DrawContext& context, const WindowLayers& layers) {
     DisplayState& state = context.state;
     std::optional<std::vector<SDL_Rect>> areas;
-    if (layers.compose) areas = composeIntoState(context);
+    if (layers.compose) {
+        areas = composeChanges(context.skin, context.background, context.settings, state.composed);
+    }
     SDL_Surface* window = state.gameDisplay;
     if (!window) return std::nullopt;
     if (areas && copiesAreasOnly(context, layers)) return copyAreas(state, *areas);

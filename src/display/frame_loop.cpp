@@ -129,8 +129,8 @@ void present(DisplayPhase& phase, Micros now_us) {
     loop.pacer.presented(now_us);
     if (phase.hooks.frame_observer) {
         phase.hooks.frame_observer(FrameView{phase.skin, phase.background, phase.settings,
-                                             phase.state.gameDisplay, now_us, phase.state.picture,
-                                             composed});
+                                             phase.state.gameDisplay, now_us,
+                                             phase.state.composed.picture, composed});
     }
     // A tap drawn in this frame is released in the next.
     if (phase.skin.releaseLatches()) loop.compose = true;

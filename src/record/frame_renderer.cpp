@@ -31,17 +31,44 @@ void unblend(const Uint8* black, const Uint8* white, Uint8* out) {
 
 // Frame pixels are SDL_PIXELFORMAT_RGB888 (bytes B, G, R, unused); the
 // output is SDL_PIXELFORMAT_RGBA32 (bytes R, G, B, A).
-void unblendRows(const SDL_Surface* black, const SDL_Surface* white, SDL_Surface* out) {
-    for (int y = 0; y < black->h; ++y) {
-        const auto* b = static_cast<const Uint8*>(black->pixels) + y * black->pitch;
-        const auto* w = static_cast<const Uint8*>(white->pixels) + y * white->pitch;
-        auto* o = static_cast<Uint8*>(out->pixels) + y * out->pitch;
-        for (int x = 0; x < black->w; ++x, b += 4, w += 4, o += 4) {
+void unblendArea(const SDL_Surface* black, const SDL_Surface* white, SDL_Surface* out,
+                 const SDL_Rect& area) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const auto* b = static_cast<const Uint8*>(black->pixels) + y * black->pitch + area.x * 4;
+        const auto* w = static_cast<const Uint8*>(white->pixels) + y * white->pitch + area.x * 4;
+        auto* o = static_cast<Uint8*>(out->pixels) + y * out->pitch + area.x * 4;
+        for (int x = 0; x < area.w; ++x, b += 4, w += 4, o += 4) {
+            // Most pixels of a skin are wholly covered or wholly uncovered,
+            // and need no division.
+            if (b[0] == w[0] && b[1] == w[1] && b[2] == w[2]) {
+                o[0] = b[2], o[1] = b[1], o[2] = b[0], o[3] = 255;
+                continue;
+            }
+            if ((b[0] | b[1] | b[2]) == 0 && (w[0] & w[1] & w[2]) == 255) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
             const Uint8 black_rgb[3] = {b[2], b[1], b[0]};
             const Uint8 white_rgb[3] = {w[2], w[1], w[0]};
             unblend(black_rgb, white_rgb, o);
         }
     }
+}
+
+// The frame has no alpha channel: converting makes every pixel opaque.
+bool convertArea(const SDL_Surface* frame, SDL_Surface* out, const SDL_Rect& area) {
+    const auto* from =
+        static_cast<const Uint8*>(frame->pixels) + area.y * frame->pitch + area.x * 4;
+    auto* to = static_cast<Uint8*>(out->pixels) + area.y * out->pitch + area.x * 4;
+    return SDL_ConvertPixels(area.w, area.h, frame->format->format, from, frame->pitch,
+                             SDL_PIXELFORMAT_RGBA32, to, out->pitch) == 0;
+}
+
+// What of a frame needs copying to the output: the changed areas, or all.
+std::vector<SDL_Rect> areasToCopy(const SDL_Surface* frame,
+                                  const std::optional<std::vector<SDL_Rect>>& changed) {
+    if (changed) return *changed;
+    return {SDL_Rect{0, 0, frame->w, frame->h}};
 }
 
 }  // namespace
@@ -77,34 +104,39 @@ void FrameRenderer::fillPadding() {
     SDL_FillRect(output_.get(), nullptr, fill);
 }
 
-SDL_Surface* FrameRenderer::composeScaled(Pass& pass) {
-    pass.compose([this](common::SurfacePtr recycled) {
-        return display::composeFrame(skin_, background_, settings_, std::move(recycled));
-    });
-    return pass.at(picture_);
+FrameRenderer::PassFrame FrameRenderer::composeScaled(Pass& pass) {
+    PassFrame frame;
+    frame.changed = display::composeChanges(skin_, background_, settings_, pass);
+    frame.surface = pass.frames.at(picture_);
+    // A scaled copy is made anew from the whole frame.
+    if (frame.surface != pass.frames.full()) frame.changed.reset();
+    return frame;
 }
 
 SDL_Surface* FrameRenderer::render() {
     if (!output_) return nullptr;
     if (!look_.transparent) {
-        SDL_Surface* frame = composeScaled(over_black_);
-        if (!frame) return nullptr;
-        // The frame has no alpha channel: converting makes every pixel opaque.
-        auto* target = static_cast<Uint8*>(output_->pixels);
-        if (SDL_ConvertPixels(frame->w, frame->h, frame->format->format, frame->pixels,
-                              frame->pitch, SDL_PIXELFORMAT_RGBA32, target, output_->pitch) != 0) {
-            return nullptr;
+        const PassFrame frame = composeScaled(over_black_);
+        if (!frame.surface) return nullptr;
+        for (const SDL_Rect& area : areasToCopy(frame.surface, frame.changed)) {
+            if (!convertArea(frame.surface, output_.get(), area)) return nullptr;
         }
         return output_.get();
     }
     const skin::Colour colour = background_.color;
     background_.color = skin::Colour{0, 0, 0};
-    SDL_Surface* black = composeScaled(over_black_);
+    const PassFrame black = composeScaled(over_black_);
     background_.color = skin::Colour{255, 255, 255};
-    SDL_Surface* white = composeScaled(over_white_);
+    const PassFrame white = composeScaled(over_white_);
     background_.color = colour;
-    if (!black || !white) return nullptr;
-    unblendRows(black, white, output_.get());
+    if (!black.surface || !white.surface) return nullptr;
+    // Both passes change in the same places; a pass painted whole counts
+    // for both.
+    const std::optional<std::vector<SDL_Rect>> changed =
+        black.changed && white.changed ? black.changed : std::nullopt;
+    for (const SDL_Rect& area : areasToCopy(black.surface, changed)) {
+        unblendArea(black.surface, white.surface, output_.get(), area);
+    }
     return output_.get();
 }
 

@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <vector>
+
 #include "common/sdl_handles.h"
+#include "display/composed_picture.h"
 #include "display/display_state.h"
-#include "display/frame_pair.h"
 #include "skin/skin.h"
 
 namespace ostrel::record {
@@ -43,9 +46,16 @@ public:
     SDL_Surface* render();
 
 private:
-    // Each pass composes at full size and scales from there, as the window does.
-    using Pass = display::FramePair;
-    SDL_Surface* composeScaled(Pass& pass);
+    // Each pass composes at full size and scales from there, as the window
+    // does, painting only what changed since its last frame.
+    using Pass = display::ComposedPicture;
+    // A pass's picture at the output's size, and the areas of it that
+    // changed (nothing: all of it may have).
+    struct PassFrame {
+        SDL_Surface* surface = nullptr;
+        std::optional<std::vector<SDL_Rect>> changed;
+    };
+    PassFrame composeScaled(Pass& pass);
     void fillPadding();
 
     skin::Skin& skin_;

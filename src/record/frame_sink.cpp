@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "png_sequence.h"
+#include "threaded_sink.h"
 #include "video_file.h"
 
 namespace ostrel::record {
@@ -47,7 +48,8 @@ SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, i
             opening.error = "Unable to create the folder " + path;
             return opening;
         }
-        opening.sink = std::make_unique<PngSequence>(path, width, height);
+        opening.sink =
+            std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path, width, height));
         return opening;
     }
     auto video = std::make_unique<VideoFile>(kind, path, width, height, fps);
@@ -55,7 +57,7 @@ SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, i
         opening.error = video->error();
         return opening;
     }
-    opening.sink = std::move(video);
+    opening.sink = std::make_unique<ThreadedSink>(std::move(video));
     return opening;
 }
 

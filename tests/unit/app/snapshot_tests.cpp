@@ -53,6 +53,12 @@ TEST(Snapshot, SwitchesAreOnForAnyNonZeroValue) {
     EXPECT_FALSE(displaySettingsFrom(config::programDefaults(), 0).show_counters);
 }
 
+// A display made without settings (tests, benchmarks) looks as a fresh
+// install does.
+TEST(Snapshot, TheDisplaysOwnDefaultsAreTheTables) {
+    EXPECT_TRUE(displaySettingsFrom(config::programDefaults(), 1) == display::DisplaySettings{});
+}
+
 TEST(SettingTable, DefaultsLieInTheirRangesAndKeysAreUnique) {
     std::set<std::string_view> keys;
     for (const config::SettingDescriptor& setting : config::settingTable()) {

@@ -78,7 +78,7 @@ TEST_F(DrawTest, PictureScaledToTopLeftWithBackgroundColourBeyond) {
         const bool uncovered = c.pw < c.ww || c.ph < c.wh;
         const Rgb corner = uncovered ? FILL : Rgb{255, 255, 255};
         EXPECT_EQ(testing::pixel(w, c.ww - 1, c.wh - 1), corner);
-        EXPECT_EQ(r.state.frames.full()->w, 400);
+        EXPECT_EQ(r.state.composed.frames.full()->w, 400);
     }
 }
 
@@ -94,11 +94,11 @@ TEST_F(DrawTest, EnlargedPictureIsSmoothed) {
 TEST_F(DrawTest, RepaintShowsTheLastPictureWithoutComposing) {
     fixtures::DrawRig r = rig(400, 300);
     r.drawPacket();
-    SDL_Surface* frame = r.state.frames.full();
+    SDL_Surface* frame = r.state.composed.frames.full();
     fixtures::fill(r.window.get(), MARK);
     skin->backgrounds.at(0).color = {1, 1, 1};  // would show if the picture were composed
     r.draw();
-    EXPECT_EQ(r.state.frames.full(), frame);
+    EXPECT_EQ(r.state.composed.frames.full(), frame);
     EXPECT_EQ(testing::pixel(r.window.get(), 0, 0), IMAGE);
 }
 
@@ -145,8 +145,8 @@ TEST_F(DrawTest, DrawWithoutWindowSurfaceOnlyComposes) {
     r.state.rcm_open = true;
     const std::string menu = "Menu";
     r.draw(WindowLayers{true, true, "x", &menu});
-    ASSERT_TRUE(r.state.frames.full());
-    EXPECT_EQ(testing::pixel(r.state.frames.full(), 0, 0), IMAGE);
+    ASSERT_TRUE(r.state.composed.frames.full());
+    EXPECT_EQ(testing::pixel(r.state.composed.frames.full(), 0, 0), IMAGE);
 }
 
 TEST_F(DrawTest, PressedButtonAppearsScaledAfterAPacket) {

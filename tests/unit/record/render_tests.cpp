@@ -219,6 +219,25 @@ TEST(RenderJob, FailuresLeaveNothingBehindAndSayWhy) {
                 !std::filesystem::exists(out.file("out.avi")));
 }
 
+// Frames are written on a thread of their own; a write that fails there
+// still ends the render with the reason, and takes the written frames away.
+TEST(RenderJob, AFrameThatCannotBeWrittenFailsTheRenderAndLeavesNoFrames) {
+    RenderSkin fixture;
+    support::TempDir out;
+    const std::string recording =
+        out.write("session.txt", recordingText({{0.0, "00000000"}, {1000.0, "10000000"}}));
+    const std::string frames = out.file("frames") + "/";
+    std::filesystem::create_directories(frames + "frame_000005.png");  // in the way of frame 5
+    const RenderRequest request{recording, frames, 30, {}};
+    const RenderResult result =
+        renderRecording(request, summaryOf(recording), *fixture.skin, fixture.background(), {}, {});
+    EXPECT_EQ(result.outcome, RenderResult::Outcome::Failed);
+    EXPECT_NE(result.error.find("frame_000005.png"), std::string::npos) << result.error;
+    for (const auto& entry : std::filesystem::directory_iterator(frames)) {
+        EXPECT_EQ(entry.path().filename(), "frame_000005.png") << "left behind";
+    }
+}
+
 TEST(ProgressBar, ShowsFramesSpeedAndTimeLeft) {
     EXPECT_EQ(progressLine(0, 3600, 0.0, 60), "[--------------------]  0/3600 frames");
     EXPECT_EQ(progressLine(1800, 3600, 3.0, 60),
