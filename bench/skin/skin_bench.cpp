@@ -40,7 +40,7 @@ private:
 void BM_DiscoverSkins(benchmark::State& state) {
     const CopiedSkins program(static_cast<int>(state.range(0)));
     size_t loaded = 0;
-    const ostrel::common::Output output = ostrel::common::standardOutput();
+    const ostrel::common::Output output = ostrel::common::standardOutput(false);
     for (auto _ : state) loaded = discoverSkins(program.path(), output).size();
     state.counters["skins"] = static_cast<double>(loaded);
 }

@@ -38,7 +38,7 @@ int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& 
     ostrel::app::TextRenderingGuard text_rendering;
     const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput());
+    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput(false));
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         std::cerr << command_line.message << std::endl;
         return 2;
     }
-    common::setDebugEnabled(command_line.debug);
+    const common::Output output = common::standardOutput(command_line.debug);
 
     const std::string DIR = common::programDir();
     const app::Locations locations = app::findLocations(DIR, app::Environment::current());
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
 
     app::TextRenderingGuard text_rendering;  // declared first: it must outlive the skins' fonts
     launcher::Handover handover;
-    launcher::LauncherWindow launcher_window(cfg, handover);
+    launcher::LauncherWindow launcher_window(cfg, handover, output);
 
     launcher::LauncherOptions options;
     options.skin_roots = locations.skin_roots;
@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
         serve_plan = app::planServing("", config::clampedSetting(snapshot, "browser_source_port"));
     }
     app::ServingSession serving(serve_plan, *handover.current_skin);
-    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE),
-                                       common::standardOutput());
+    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE), output);
     display::FrameLoopHooks hooks = app::recordingHooks(recording, command_line.record_path);
+    hooks.output = output;
     // Both the recording started by --record and the browser source watch
     // the presented frames.
     hooks.frame_observer = [recording_start = std::move(hooks.frame_observer),

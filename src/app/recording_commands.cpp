@@ -68,6 +68,7 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
     link.device_name = path;  // the caption names the file instead of a port
     display::FrameLoopHooks hooks;
     hooks.source = source.get();
+    hooks.output = common::standardOutput(command_line.debug);
     const display::DisplaySettings settings =
         displaySettingsFrom(saved, static_cast<int>(saved.integer("show_counters", 1)));
     return display::runDisplayPhase(link, settings, skin, *chosen.background, std::move(hooks));

@@ -44,7 +44,7 @@ void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std
 // saved skin is passed over.
 void findSavedSkin(RecordingSkin& chosen, const std::string& console, const config::Settings& saved,
                    const std::vector<std::string>& skin_roots) {
-    const common::Output output = common::standardOutput();
+    const common::Output output = common::standardOutput(false);
     for (const std::string& root : skin_roots) {
         auto found = skin::discoverSkins(root, output);
         std::move(found.begin(), found.end(), std::back_inserter(chosen.skins));

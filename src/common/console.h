@@ -28,17 +28,10 @@ private:
     bool debug_;
 };
 
-// Standard output, with debug lines as the command line switched them.
-Output standardOutput();
+// Standard output, with debug lines when `debug` (the command line's --debug).
+Output standardOutput(bool debug);
 
 // Writes `msg` and a line end to standard output.
 void printLine(std::string_view msg);
-
-// The debug switch is fixed once the command line has been read.
-void setDebugEnabled(bool enabled);
-bool debugEnabled();
-
-// Writes `msg` as one line when the debug switch is on; otherwise nothing.
-void debug(std::string_view msg);
 
 }  // namespace ostrel::common

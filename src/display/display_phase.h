@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/console.h"
 #include "common/sdl_handles.h"
 #include "console_mismatch.h"
 #include "display_state.h"
@@ -27,6 +28,8 @@
 // `frame_observer` sees exactly the skin state that was drawn, taps still
 // latched, so an offscreen renderer composing from it draws the same
 // picture. `clock` replaces the monotonic clock (microseconds) for tests.
+// The loop's console lines (connection notices, warnings, and with debug
+// lines on every packet) go to `output`.
 namespace ostrel::display {
 
 using link::Micros;
@@ -52,6 +55,7 @@ struct FrameLoopHooks {
     FrameObserver frame_observer;
     MonotonicClock clock;                 // std::chrono::steady_clock when empty
     std::optional<MenuEntry> menu_entry;  // a second right-click menu entry
+    common::Output output = common::standardOutput(false);
 };
 
 // The loop's bookkeeping between wakes.

@@ -38,7 +38,7 @@ void applyConnectionEvents(DisplayPhase& phase, const std::vector<link::Connecti
     LoopState& loop = phase.loop;
     for (const link::ConnectionEvent& event : events) {
         if (std::optional<std::string> line = loop.notices.lineFor(event)) {
-            common::printLine(*line);
+            phase.hooks.output.print(*line);
         }
         const bool lost = event.kind != link::ConnectionEvent::Kind::Reopened;
         if (lost == loop.disconnected) continue;
@@ -55,17 +55,20 @@ void watchPacketLengths(DisplayPhase& phase, const link::ControllerPacket& packe
     if (line == loop.mismatch_line) return;
     loop.mismatch_line = line;
     loop.repaint = true;
-    if (!line.empty()) common::printLine("Warning - " + line);
+    if (!line.empty()) phase.hooks.output.print("Warning - " + line);
 }
 
 // Every packet reaches the skin, so the counters count every press; only a
 // packet that differs from the one before changes the picture.
 void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>& packets) {
     LoopState& loop = phase.loop;
+    const common::Output& output = phase.hooks.output;
     for (const link::ControllerPacket& packet : packets) {
         phase.skin.parsePacket(packet.bits);
-        if (phase.hooks.packet_observer) {
-            phase.hooks.packet_observer(link::packetDebugText(packet.bits), packet.arrival_us);
+        if (phase.hooks.packet_observer || output.debugEnabled()) {
+            const std::string text = link::packetDebugText(packet.bits);
+            output.debug(text);
+            if (phase.hooks.packet_observer) phase.hooks.packet_observer(text, packet.arrival_us);
         }
         watchPacketLengths(phase, packet);
         if (loop.newest_packet == packet.bits) continue;

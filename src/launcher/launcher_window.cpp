@@ -73,8 +73,8 @@ std::string joined(const std::vector<std::string>& texts, const std::string& sep
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover)
-    : cfg_(cfg), handover_(handover) {
+LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::Output output)
+    : cfg_(cfg), handover_(handover), output_(std::move(output)) {
     setWindowTitle(QString("Ostrel - %1").arg(VERSION));
     auto* central = new QWidget;
     grid_ = new QGridLayout(central);
@@ -113,10 +113,9 @@ void LauncherWindow::build(const LauncherOptions& options) {
 // An empty skin list would leave the user guessing: the list itself and the
 // console say which folders were searched.
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
-    const common::Output output = common::standardOutput();
     std::vector<std::string> folders;
     for (const std::string& root : skin_roots) {
-        auto found = skin::discoverSkins(root, output);
+        auto found = skin::discoverSkins(root, output_);
         std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
         folders.push_back(root + "/skins");
     }
@@ -255,7 +254,7 @@ void LauncherWindow::refreshPorts() {
         }
         for (const PortEntry& port : ports_) {
             devices_[port.display_text] = port.device;
-            common::debug("Detected device: " + port.display_text);
+            output_.debug("Detected device: " + port.display_text);
         }
     }
     if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;

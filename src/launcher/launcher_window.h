@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "config/config.h"
 #include "handover.h"
 #include "port_list.h"
@@ -44,7 +45,10 @@ struct LauncherOptions {
 class LauncherWindow final : public QMainWindow {
     Q_OBJECT
 public:
-    LauncherWindow(config::Config& cfg, Handover& handover);
+    // Console lines (warnings, and with debug lines on the ports found) go
+    // to `output`.
+    LauncherWindow(config::Config& cfg, Handover& handover,
+                   common::Output output = common::standardOutput(false));
     void build(const LauncherOptions& options);
 
     void refreshPorts();
@@ -81,6 +85,7 @@ private:
 
     config::Config& cfg_;
     Handover& handover_;
+    common::Output output_;
     std::vector<std::string> extra_ports_;
 
     std::vector<PortEntry> ports_;

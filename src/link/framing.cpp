@@ -1,7 +1,5 @@
 #include "framing.h"
 
-#include "common/console.h"
-
 namespace ostrel::link {
 
 std::vector<std::string> cutPackets(std::string& buffer) {
@@ -38,11 +36,6 @@ std::string packetDebugText(std::string_view packet) {
         }
     }
     return text;
-}
-
-void printPacket(std::string_view packet) {
-    if (!common::debugEnabled()) return;
-    common::debug(packetDebugText(packet));
 }
 
 }  // namespace ostrel::link

@@ -18,6 +18,5 @@ bool isMenuData(std::string_view packet);
 
 // The packet's debug form: "0", "1", or "[code]" per character.
 std::string packetDebugText(std::string_view packet);
-void printPacket(std::string_view packet);
 
 }  // namespace ostrel::link

@@ -15,7 +15,6 @@ void takeChunk(StreamState& stream, const Chunk& chunk, const LinkSettings& sett
     for (std::string& line : cutPackets(stream.data_buffer)) {
         stream.show_menu = settings.show_menu && isMenuData(line);
         if (stream.show_menu) continue;
-        printPacket(line);
         output.packets.push_back({std::move(line), chunk.arrival_us});
     }
     if (stream.data_buffer.size() > MAX_BUFFER_SIZE) stream.data_buffer.clear();

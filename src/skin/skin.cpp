@@ -179,7 +179,7 @@ std::string relativeSkinDir(const std::string& dir, const std::string& program_d
 
 Skin::Skin(const std::string& path, const std::string& program_dir) {
     FontCache fonts;
-    const common::Output output = common::standardOutput();
+    const common::Output output = common::standardOutput(false);
     load(path, program_dir, fonts, printWarnings(output));
 }
 

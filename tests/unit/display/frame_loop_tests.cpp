@@ -23,18 +23,9 @@ namespace {
 using adapter_sim::Console;
 using adapter_sim::encodePacket;
 using ostrel::testing::Rgb;
-using ::testing::internal::CaptureStdout;
-using ::testing::internal::GetCapturedStdout;
 
 const Rgb IMAGE{10, 20, 30};
 const Rgb GREEN{0, 255, 0};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
 
 std::string typeOf(Console console) {
     return link::fixtures::consoleName(console);
@@ -73,6 +64,8 @@ protected:
             observed.push_back({std::string(bits), arrival_us});
             if (bits == press_bits) tap_pending = true;
         };
+        hooks.output = common::Output([this](std::string_view line) { printed.emplace_back(line); },
+                                      debug_lines);
         hooks.frame_observer = [this](const FrameView& frame) {
             ++frames;
             a_drawn.push_back(ostrel::testing::pixel(frame.window_surface, 110, 110) == GREEN);
@@ -125,6 +118,8 @@ protected:
     std::string press_bits;
     std::vector<Observed> observed;
     bool tap_pending = false;
+    bool debug_lines = false;          // for the next open()
+    std::vector<std::string> printed;  // the loop's console lines
     int frames = 0;
     std::vector<bool> a_drawn;  // per presented frame
 };
@@ -148,6 +143,27 @@ TEST_F(FrameLoop, EveryTapAtLineRateIsCounted) {
             deliver(taps, 40u * (batch + 1));
         }
         EXPECT_EQ(skin->counters.at(0).value, 1000);
+    }
+}
+
+// With debug lines on (--debug), every packet applied is printed as it is
+// applied, in its debug form; off, none is.
+TEST_F(FrameLoop, DebugLinesShowEveryPacketAppliedOnlyWhenOn) {
+    const std::string press = encodePacket(Console::nes, {.pressed = {"a"}});
+    const std::string odd = std::string("M\xff");
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        TearDown();
+        observed.clear();
+        printed.clear();
+        frames = 0;
+        debug_lines = on;
+        settings.show_menu = false;  // so that a line with other characters is a packet
+        open(Console::nes);
+        deliver("\n" + press + "\n" + odd + "\n" + press + "\n", 3);
+        const std::vector<std::string> expected = {link::packetDebugText(press), "[77][255]",
+                                                   link::packetDebugText(press)};
+        EXPECT_EQ(printed, on ? expected : std::vector<std::string>{});
     }
 }
 
@@ -230,10 +246,8 @@ TEST_F(FrameLoop, TheDisplayDelayHoldsEveryChunkForExactlyItsLength) {
     EXPECT_EQ(shown(110, 110), GREEN);
 
     adapter->unplug();
-    CaptureStdout();
     now_us = start_us + 120'000;
     ASSERT_TRUE(wakeUntil([&] { return phase->loop.disconnected; }));
-    GetCapturedStdout();
     EXPECT_EQ(observed.size(), 1u) << "the release is still held";
 
     now_us = start_us + 140'000;
@@ -251,7 +265,7 @@ TEST_F(FrameLoop, AnUnpluggedAdapterIsShownAndReportedWithoutFlooding) {
     nextFrame();
     ASSERT_EQ(shown(110, 110), GREEN);
 
-    CaptureStdout();
+    printed.clear();
     adapter->unplug();
     ASSERT_TRUE(wakeUntil([&] { return phase->loop.disconnected; }));
     const Micros lost_us = now_us;
@@ -268,7 +282,7 @@ TEST_F(FrameLoop, AnUnpluggedAdapterIsShownAndReportedWithoutFlooding) {
     nextFrame();
     EXPECT_FALSE(phase->loop.disconnected);
     EXPECT_EQ(shown(5, 5), IMAGE);
-    const std::vector<std::string> lines = linesOf(GetCapturedStdout());
+    const std::vector<std::string>& lines = printed;
     const std::string reopen =
         "Error - Unable to reopen " + link.device_name + ": No such file or directory";
     ASSERT_EQ(lines.size(), 5u);
@@ -284,7 +298,7 @@ TEST_F(FrameLoop, PacketsOfAnotherConsoleAreNamedAfterASecond) {
     open(Console::nes);
     const std::string snes = encodePacket(Console::snes, {.pressed = {"b"}}) + "\n";
     adapter->send("\n");
-    CaptureStdout();
+    printed.clear();
     for (int packet = 1; packet <= 11; ++packet) {
         deliver(snes, static_cast<std::size_t>(packet));
         if (packet == 10) {
@@ -295,7 +309,7 @@ TEST_F(FrameLoop, PacketsOfAnotherConsoleAreNamedAfterASecond) {
     nextFrame();
     const std::string line =
         "The adapter sends SNES packets (16 bits); the skin expects NES (8 bits)";
-    EXPECT_EQ(GetCapturedStdout(), "Warning - " + line + "\n");
+    EXPECT_EQ(printed, std::vector<std::string>{"Warning - " + line});
     EXPECT_EQ(phase->loop.mismatch_line, line);
     EXPECT_EQ(shown(1, 299), (Rgb{0, 0, 0}));
 

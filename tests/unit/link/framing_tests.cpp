@@ -65,24 +65,5 @@ TEST(Framing, DebugTextShowsBitsAndCodes) {
     for (const auto& [packet, text] : cases) EXPECT_EQ(packetDebugText(packet), text);
 }
 
-TEST(Framing, PrintsPacketsOnlyWithDebugOn) {
-    const bool was_enabled = common::debugEnabled();
-    common::setDebugEnabled(false);
-    testing::internal::CaptureStdout();
-    printPacket(
-        "\0"
-        "1"s);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-
-    common::setDebugEnabled(true);
-    testing::internal::CaptureStdout();
-    printPacket(
-        "\0"
-        "1A"s);
-    printPacket("");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "01[65]\n\n");
-    common::setDebugEnabled(was_enabled);
-}
-
 }  // namespace
 }  // namespace ostrel::link

@@ -22,13 +22,6 @@ using namespace fixtures;
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
 // The program's side of the cable as the frame loop drives it: a test
 // adapter on a real pseudo-terminal, read through the link's input with the
 // test's own clock.
@@ -61,16 +54,6 @@ protected:
         const std::size_t target = bytes_read + bytes.size();
         ASSERT_TRUE(pollUntil([this] { read(); }, [&] { return bytes_read >= target; }));
         EXPECT_EQ(bytes_read, target);
-    }
-
-    // deliver() with debug output on; returns what the link printed.
-    std::string deliverPrinting(std::string_view bytes) {
-        common::setDebugEnabled(true);
-        CaptureStdout();
-        deliver(bytes);
-        const std::string printed = GetCapturedStdout();
-        common::setDebugEnabled(false);
-        return printed;
     }
 
     static std::string gamecube(ControllerState state) {
@@ -117,10 +100,8 @@ TEST_F(SerialLink, TheFirstPacketAfterOpeningIsNeverUsed) {
 TEST_F(SerialLink, EveryPacketOfAReadArrivesInOrder) {
     const std::vector<std::string> sent = {
         gamecube({.pressed = {"a"}}), gamecube({.pressed = {"b"}}), gamecube({.pressed = {"x"}})};
-    const std::string printed =
-        deliverPrinting("\n" + sent[0] + "\n" + sent[1] + "\n" + sent[2] + "\n");
+    deliver("\n" + sent[0] + "\n" + sent[1] + "\n" + sent[2] + "\n");
     EXPECT_EQ(packets, sent);
-    EXPECT_EQ(linesOf(printed).size(), 3u) << printed;
 }
 
 TEST_F(SerialLink, APartialPacketWaitsForItsLineFeed) {
@@ -138,19 +119,17 @@ TEST_F(SerialLink, TheNewestLineDecidesWhetherTheMenuShows) {
     EXPECT_EQ(packets, std::vector<std::string>{a}) << "menu lines are no controller packets";
 
     // An empty packet is a controller packet too; no console takes it.
-    const std::string printed = deliverPrinting("\n");
+    deliver("\n");
     EXPECT_FALSE(input->stream().show_menu);
     EXPECT_EQ(packets, (std::vector<std::string>{a, ""}));
-    EXPECT_EQ(printed, "\n");
 }
 
 TEST_F(SerialLink, WithTheOverlayOffMenuLinesAreControllerPackets) {
     settings.show_menu = false;
     input.emplace(source, settings, 0);
-    const std::string printed = deliverPrinting("\nM\xff\n");
+    deliver("\nM\xff\n");
     EXPECT_FALSE(input->stream().show_menu);
     EXPECT_EQ(packets, std::vector<std::string>{"M\xff"});
-    EXPECT_EQ(printed, "[77][255]\n");
 }
 
 TEST_F(SerialLink, EmptiesTheBufferOnlyPastItsLimit) {

@@ -87,15 +87,6 @@ protected:
         return pollUntil([this] { frame(); }, done, 20s);
     }
 
-    // Frames at about 60 a second for `length`.
-    void frames(std::chrono::milliseconds length) {
-        const auto end = Clock::now() + length;
-        while (Clock::now() < end) {
-            frame();
-            std::this_thread::sleep_for(16ms);
-        }
-    }
-
     ProgramDir dir;
     std::unique_ptr<skin::Skin> skin;
     LinkState link;
@@ -127,7 +118,8 @@ TEST_F(SimulatedAdapter, GameCubeDrivesTheSkinThroughUnplugAndReplug) {
     CaptureStdout();
     simulator.signal(SIGUSR1);
     ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return !link.ser; }));
-    frames(200ms);
+    // Reopening goes on while the adapter is away, and keeps failing.
+    ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return seen.failed_reopens >= 5; }));
     EXPECT_FALSE(link.ser);
     const int packets_before = seen.packets;
     simulator.signal(SIGUSR2);

@@ -59,8 +59,6 @@ using ostrel::testing::PseudoTerminal;
 // on them, the way start-up builds it.
 class LauncherTest : public ::testing::Test {
 protected:
-    void TearDown() override { common::setDebugEnabled(false); }
-
     void writeSkin(const TestSkin& skin) {
         std::string children;
         for (const auto& [name, image] : skin.backgrounds) {
@@ -84,6 +82,7 @@ protected:
     std::string configPath() const { return program_dir_.file("config.txt"); }
 
     std::string browser_source_url_;  // given to the next build()
+    bool debug_lines_ = false;        // given to the next build()
 
     LauncherWindow& build(std::vector<std::string> extra_ports = {}, bool go = false) {
         LauncherOptions options;
@@ -95,7 +94,8 @@ protected:
         options.browser_source_url = browser_source_url_;
         window_.reset();
         handover_ = {};
-        window_ = std::make_unique<LauncherWindow>(cfg_, handover_);
+        window_ =
+            std::make_unique<LauncherWindow>(cfg_, handover_, common::standardOutput(debug_lines_));
         window_->build(options);
         window_->show();
         return *window_;

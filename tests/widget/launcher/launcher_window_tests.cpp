@@ -232,7 +232,7 @@ TEST_F(LauncherTest, ShowCountersFollowsSettingAndSkin) {
 }
 
 TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {
-    common::setDebugEnabled(true);
+    debug_lines_ = true;
     writeSkin(NES_A);
     {
         CoutCapture output;
