@@ -8,18 +8,16 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QTcpSocket>
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "display/display_window.h"
 #include "display/frame_loop.h"
 #include "link/serial_link.h"
+#include "page_client.h"
 #include "serve/browser_source.h"
 #include "serve/frame_feed.h"
 #include "skin/skin.h"
@@ -57,37 +55,6 @@ private:
     std::string device_;
 };
 
-// A page connected to the browser source that reads everything it is sent,
-// on a thread of its own (a raw WebSocket handshake, then plain reads).
-class ReadingPage {
-public:
-    explicit ReadingPage(int port) : thread_([this, port] { read(port); }) {}
-    ~ReadingPage() {
-        stop_ = true;
-        thread_.join();
-    }
-    long long received() const { return received_; }
-
-private:
-    void read(int port) {
-        QTcpSocket socket;
-        socket.connectToHost("127.0.0.1", static_cast<quint16>(port));
-        if (!socket.waitForConnected(5000)) return;
-        socket.write(
-            "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
-            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-            "Sec-WebSocket-Version: 13\r\n\r\n");
-        socket.flush();
-        while (!stop_) {
-            if (socket.waitForReadyRead(20)) received_ += socket.readAll().size();
-        }
-    }
-
-    std::atomic<bool> stop_{false};
-    std::atomic<long long> received_{0};
-    std::thread thread_;
-};
-
 // Argument 1: with the browser source serving one reading page, fed after
 // every presentation, which must not make the window any later.
 void PacketToPresentedFrame(benchmark::State& state) {
@@ -105,7 +72,7 @@ void PacketToPresentedFrame(benchmark::State& state) {
     display::DisplaySettings settings;
     serve::BrowserSource source;
     std::optional<serve::FrameFeed> feed;
-    std::unique_ptr<ReadingPage> page;
+    std::unique_ptr<e2e::PageClient> page;
     display::FrameLoopHooks hooks;
     if (serving) {
         std::string error;
@@ -113,7 +80,7 @@ void PacketToPresentedFrame(benchmark::State& state) {
             return state.SkipWithError(error.c_str());
         }
         feed.emplace(source, serve::SkinFiles(gamecube));
-        page = std::make_unique<ReadingPage>(source.port());
+        page = std::make_unique<e2e::PageClient>(source.port());
         hooks.frame_observer = [&feed](const display::FrameView& frame) {
             if (frame.picture_changed) feed->framePresented(frame.picture);
         };
