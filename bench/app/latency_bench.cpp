@@ -2,13 +2,10 @@
 // pseudo-terminal, then the frame loop waits for it and runs until the
 // packet has been read, composed, scaled and presented. Packets are sent a
 // frame apart, so no presentation waits for the 60-a-second cap.
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -118,16 +115,3 @@ void PacketToPresentedFrame(benchmark::State& state) {
 BENCHMARK(PacketToPresentedFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // The serial library wants an application object; the offscreen video
-    // driver lets the benchmark run without an X server.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    QCoreApplication application(argc, argv);
-    TTF_Init();  // counters open their fonts while the skin loads
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TTF_Quit();
-    return 0;
-}

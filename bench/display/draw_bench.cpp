@@ -4,7 +4,6 @@
 // counters, all with per-pixel transparency.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -149,19 +148,4 @@ void BM_Repaint(benchmark::State& run) {
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMicrosecond);
 
-// Text rendering is started once, as the program does before loading skins.
-struct TextRendering {
-    TextRendering() { TTF_Init(); }
-    ~TextRendering() { TTF_Quit(); }
-};
-
 }  // namespace
-
-int main(int argc, char** argv) {
-    TextRendering text_rendering;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

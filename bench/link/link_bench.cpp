@@ -3,8 +3,6 @@
 // pseudo-terminal, idle and with one GameCube packet per read.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include "link/framing.h"
 #include "link/link_input.h"
 #include "link/menu_capture.h"
@@ -78,11 +76,3 @@ void BM_ReadOneGameCubePacket(benchmark::State& state) {
 BENCHMARK(BM_ReadOneGameCubePacket);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

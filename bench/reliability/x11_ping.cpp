@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/wm_protocols.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -22,19 +24,6 @@ using Clock = std::chrono::steady_clock;
 // instead of ending this tool.
 int ignoreXError(Display*, XErrorEvent*) {
     return 0;
-}
-
-void sendPing(Display* display, Window window, long serial) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "_NET_WM_PING", False));
-    event.xclient.data.l[1] = serial;  // stands in for the timestamp
-    event.xclient.data.l[2] = static_cast<long>(window);
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 // Waits for the answer to `serial`; false after `timeout`.
@@ -83,7 +72,8 @@ int main(int argc, char** argv) {
     int unanswered = 0;
     for (long serial = 1; serial <= count; ++serial) {
         const auto sent = Clock::now();
-        sendPing(display, window, serial);
+        // The serial stands in for the timestamp, so an answer names its ping.
+        ostrel::e2e::sendWmProtocol(display, window, "_NET_WM_PING", serial);
         if (awaitAnswer(display, serial, sent + std::chrono::seconds(1))) {
             answers_ms.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - sent).count());

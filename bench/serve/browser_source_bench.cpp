@@ -4,7 +4,6 @@
 // from that moment until the message has been written to a connected
 // page's socket ("left", measured on the server thread) and until the page
 // has received it ("received", a WebSocket client on this thread).
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -100,13 +99,3 @@ void PresentationToPage(benchmark::State& state) {
 BENCHMARK(PresentationToPage)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    TTF_Init();  // counters open their fonts while the skin loads
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TTF_Quit();
-    return 0;
-}

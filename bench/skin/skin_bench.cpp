@@ -1,6 +1,5 @@
 // Start-up cost of loading skins, and the per-frame cost of one packet.
 // Uses the skins shipped in the source tree.
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -64,12 +63,3 @@ void BM_ParsePacketGameCube(benchmark::State& state) {
 BENCHMARK(BM_ParsePacketGameCube);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    TTF_Init();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TTF_Quit();
-    return 0;
-}

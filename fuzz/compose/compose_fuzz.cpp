@@ -43,19 +43,17 @@ void composeEvery(skin::Skin& loaded, const display::DisplaySettings& settings) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fuzz::SkinTree tree;
     FuzzedDataProvider input(data, size);
-    const std::string path = tree.writeDocument(input.ConsumeRandomLengthString(4096));
-    skin::Skin loaded(path, tree.program_dir);
-    if (!loaded.success) return 0;
+    const std::unique_ptr<skin::Skin> loaded = fuzz::loadFuzzedSkin(input);
+    if (!loaded) return 0;
 
     const display::DisplaySettings settings = fuzzedSettings(input);
     const std::size_t packet_length = std::size_t{8} << input.ConsumeIntegralInRange(0, 3);
     do {
         std::string packet = input.ConsumeBytesAsString(packet_length);
         packet.resize(packet_length, '1');
-        loaded.parsePacket(packet);
-        composeEvery(loaded, settings);
+        loaded->parsePacket(packet);
+        composeEvery(*loaded, settings);
     } while (input.remaining_bytes() > 0);
     return 0;
 }

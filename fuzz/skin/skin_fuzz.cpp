@@ -24,18 +24,15 @@ void checkLoaded(const skin::Skin& loaded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fuzz::SkinTree tree;
     FuzzedDataProvider input(data, size);
-    const std::string path = tree.writeDocument(input.ConsumeRandomLengthString(4096));
-
-    skin::Skin loaded(path, tree.program_dir);
-    if (!loaded.success) return 0;
-    checkLoaded(loaded);
+    const std::unique_ptr<skin::Skin> loaded = fuzz::loadFuzzedSkin(input);
+    if (!loaded) return 0;
+    checkLoaded(*loaded);
     for (const size_t length : {8u, 16u, 32u, 64u}) {
         std::string packet = input.ConsumeBytesAsString(length);
         packet.resize(length, '1');
-        loaded.parsePacket(packet);
+        loaded->parsePacket(packet);
     }
-    loaded.resetCounters();
+    loaded->resetCounters();
     return 0;
 }

@@ -5,14 +5,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "common/sdl_handles.h"
+#include "skin/skin.h"
 
 namespace ostrel::fuzz {
 
@@ -52,5 +55,16 @@ struct SkinTree {
     std::string program_dir;
     std::string skin_dir;
 };
+
+// The skin that the input's leading document makes in the run's one skins
+// tree, or null where the loader refuses it; the rest of the input is left
+// for the caller.
+inline std::unique_ptr<skin::Skin> loadFuzzedSkin(FuzzedDataProvider& input) {
+    static const SkinTree tree;
+    const std::string path = tree.writeDocument(input.ConsumeRandomLengthString(4096));
+    auto loaded = std::make_unique<skin::Skin>(path, tree.program_dir);
+    if (!loaded->success) return nullptr;
+    return loaded;
+}
 
 }  // namespace ostrel::fuzz

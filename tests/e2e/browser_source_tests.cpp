@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QWebSocket>
 #include <filesystem>
 #include <functional>
@@ -19,6 +17,7 @@
 
 #include "child_process.h"
 #include "support/png.h"
+#include "support/qt_wait.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ostrel::testing::Rgb;
+using ostrel::testing::waitUntil;
 
 const Rgb BACKGROUND{20, 20, 80};
 const Rgb COLOUR{32, 48, 64};  // the background's colour attribute
@@ -45,16 +45,6 @@ const std::string PACKET_A_HELD = "0000000100000000" + std::string("10000000") +
 // the left, and a strip 80 pixels wide is left over at the right.
 constexpr int PAGE_WIDTH = 400;
 constexpr int PAGE_HEIGHT = 240;
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 // A request (GET unless told) on 127.0.0.1 and the body of the answer; absent without a 200.
 std::optional<QByteArray> httpGet(int port, const QByteArray& target,

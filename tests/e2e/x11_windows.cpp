@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "wm_protocols.h"
 
 namespace ostrel::e2e {
 
@@ -101,16 +102,7 @@ std::string windowTitle(WindowId window) {
 
 void requestClose(WindowId window) {
     const Connection connection;
-    Display* display = connection.get();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    sendWmProtocol(connection.get(), window, "WM_DELETE_WINDOW", CurrentTime);
 }
 
 common::SurfacePtr screenshot(WindowId window) {

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QWebSocket>
 #include <chrono>
-#include <functional>
 #include <memory>
 
 #include "serve/browser_source.h"
+#include "support/qt_wait.h"
 #include "support/skin_files.h"
 
 // The server as pages and other peers reach it: real sockets on loopback
@@ -18,6 +16,7 @@ namespace ostrel::serve {
 namespace {
 
 using namespace std::chrono_literals;
+using ostrel::testing::waitUntil;
 
 struct HttpAnswer {
     int status = 0;
@@ -44,16 +43,6 @@ HttpAnswer rawRequest(const QString& address, int port, const QByteArray& reques
 
 HttpAnswer get(const QString& address, int port, const QByteArray& target) {
     return rawRequest(address, port, "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 // A page's connection that keeps every message it receives.
