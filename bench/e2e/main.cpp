@@ -156,7 +156,6 @@ private:
     std::unique_ptr<GuardedChild> guard_;
 };
 
-// One program run with its own adapter line and window probe.
 // The run's settings with the extras every run of the harness has.
 RunSettings withExtras(RunSettings settings, const Options& options) {
     settings.record = options.extras.count("record") > 0;
@@ -164,6 +163,7 @@ RunSettings withExtras(RunSettings settings, const Options& options) {
     return settings;
 }
 
+// One program run with its own adapter line and window probe.
 class Session final {
 public:
     Session(const Options& options, const RunSettings& settings, pid_t server_pid,

@@ -1,9 +1,6 @@
 #include "program_run.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -30,25 +27,6 @@ std::string configText(const RunSettings& settings, const SkinLayout& layout,
 }
 
 }  // namespace
-
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name in brackets may hold spaces; fields are counted after it.
-    const std::size_t end_of_name = text.rfind(')');
-    if (end_of_name == std::string::npos) return 0;
-    std::istringstream fields(text.substr(end_of_name + 2));
-    std::string field;
-    long long utime = 0, stime = 0;
-    for (int number = 3; fields >> field; ++number) {
-        if (number == 14) utime = std::stoll(field);
-        if (number == 15) {
-            stime = std::stoll(field);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
-}
 
 std::vector<pid_t> otherHolders(const std::string& device_path, const std::vector<pid_t>& allowed) {
     std::vector<pid_t> holders;

@@ -24,9 +24,6 @@ struct RunSettings {
     int serve_port = 0;   // the program serves its browser source here (--serve); 0: not
 };
 
-// CPU time used by a process so far (user and system), in seconds.
-double cpuSeconds(pid_t pid);
-
 // Processes other than `allowed` that hold `device_path` open. A program
 // left over from an earlier run keeps reopening its old port, and when a
 // new pseudo-terminal gets that number it reads part of the stream.

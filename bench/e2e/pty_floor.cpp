@@ -17,14 +17,17 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "measures.h"
+
 namespace {
 
+using ostrel::e2e::cpuSeconds;
+using ostrel::e2e::percentile;
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void readAndAnswer(const char* device, int answer_fd) {
@@ -42,21 +45,6 @@ using Clock = std::chrono::steady_clock;
     }
 }
 
-double cpuSeconds(pid_t pid) {
-    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (!stat) return 0;
-    char text[1024] = {};
-    const std::size_t length = std::fread(text, 1, sizeof text - 1, stat);
-    std::fclose(stat);
-    const char* after_name = std::strrchr(text, ')');
-    if (!after_name || length == 0) return 0;
-    unsigned long long utime = 0, stime = 0;
-    // Fields 14 and 15 (user and system time); the name in brackets may hold spaces.
-    std::sscanf(after_name + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime,
-                &stime);
-    return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
-}
-
 // The reader's CPU share while packets come at 115200 baud (a GameCube
 // packet is 65 bytes of 10 bit times: 5.64 ms).
 double lineRateShare(int master, pid_t reader, const std::string& packet, int seconds) {
@@ -71,10 +59,6 @@ double lineRateShare(int master, pid_t reader, const std::string& packet, int se
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     return 100 * (cpuSeconds(reader) - cpu_before) / wall;
-}
-
-double percentile(const std::vector<double>& sorted, double fraction) {
-    return sorted[static_cast<std::size_t>(fraction * (sorted.size() - 1))];
 }
 
 }  // namespace

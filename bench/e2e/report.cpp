@@ -1,22 +1,16 @@
 #include "report.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include "measures.h"
 
 namespace ostrel::e2e {
 
 namespace {
 
 constexpr double MISSED = std::numeric_limits<double>::infinity();
-
-// The nearest-rank percentile of sorted values.
-double percentile(const std::vector<double>& sorted, double share) {
-    if (sorted.empty()) return MISSED;
-    const auto rank = static_cast<std::size_t>(std::ceil(share * sorted.size()));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
-}
 
 struct Verdicts {
     int not_met = 0;

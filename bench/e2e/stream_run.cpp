@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "measures.h"
 #include "program_run.h"
 
 namespace ostrel::e2e {

@@ -104,8 +104,7 @@ void print(const char* what, const Figures& f, int seconds) {
         what, f.frames, f.wall_s, seconds / f.wall_s, f.cpu_s, seconds / f.cpu_s, f.peak_kib);
 }
 
-}  // namespace
-
+// Whether the KINDS argument, when given, lists `kind`.
 bool wanted(int argc, char** argv, const std::string& kind) {
     if (argc <= 3) return true;
     std::stringstream kinds(argv[3]);
@@ -114,6 +113,8 @@ bool wanted(int argc, char** argv, const std::string& kind) {
     }
     return false;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;

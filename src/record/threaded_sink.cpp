@@ -1,7 +1,5 @@
 #include "threaded_sink.h"
 
-#include <cstring>
-
 namespace ostrel::record {
 
 namespace {
@@ -10,13 +8,10 @@ namespace {
 // encoder busy while the next frame is composed.
 constexpr std::size_t QUEUE_LENGTH = 2;
 
-void copyPixels(const SDL_Surface* from, SDL_Surface* to) {
-    const auto* source = static_cast<const Uint8*>(from->pixels);
-    auto* target = static_cast<Uint8*>(to->pixels);
-    const std::size_t row = static_cast<std::size_t>(from->w) * from->format->BytesPerPixel;
-    for (int y = 0; y < from->h; ++y) {
-        std::memcpy(target + y * to->pitch, source + y * from->pitch, row);
-    }
+bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
+    const Uint32 format = from->format->format;
+    return SDL_ConvertPixels(from->w, from->h, format, from->pixels, from->pitch, format,
+                             to->pixels, to->pitch) == 0;
 }
 
 }  // namespace
@@ -41,7 +36,7 @@ common::SurfacePtr ThreadedSink::spareCopy(const SDL_Surface* frame) {
         copy.reset(
             SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, frame->format->format));
     }
-    if (copy) copyPixels(frame, copy.get());
+    if (copy && !copyPixels(frame, copy.get())) copy.reset();
     return copy;
 }
 

@@ -137,9 +137,7 @@ TEST_F(SimulatedAdapter, ComesBackAfterEveryScheduledUnplug) {
     SimulatorProcess simulator({"--link", link.device_name, "--console", "n64", "--unplug-every",
                                 "0.4", "--unplug-for", "0.2"});
     openLink();
-    CaptureStdout();
     ASSERT_TRUE(pollUntil([this] { frame(); }, [this] { return seen.reconnections >= 2; }));
-    GetCapturedStdout();
     const int packets_before = seen.packets;
     EXPECT_TRUE(framesUntil([&] { return seen.packets > packets_before; }));
 }
