@@ -22,12 +22,15 @@ chmod 755 "$scratch"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Runs a command as "nobody" when the test runs as root, as itself otherwise.
-as_user() {
+# Starts a command in the background as "nobody" when the test runs as root,
+# as itself otherwise. The command is this shell's own child, so $! is its
+# pid and killing that stops it: a function put in the background runs in a
+# subshell of its own, and killing that subshell leaves the command running.
+start_as_user() {
   if [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@"
+    setpriv --reuid=65534 --regid=65534 --clear-groups -- "$@" &
   else
-    "$@"
+    "$@" &
   fi
 }
 
@@ -51,11 +54,11 @@ check_saves_to_xdg() {
   mkdir -p "$home/.config/ostrel"
   echo "port=$home/adapter" >"$home/.config/ostrel/config.txt"
   [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$home"
-  as_user "$simulator" --console nes --link "$home/adapter" >/dev/null 2>&1 &
+  start_as_user "$simulator" --console nes --link "$home/adapter" >/dev/null 2>&1
   sim_pid=$!
   for _ in $(seq 50); do [ -e "$home/adapter" ] && break; sleep 0.1; done
-  as_user env -i HOME="$home" QT_QPA_PLATFORM=offscreen SDL_VIDEODRIVER=offscreen \
-    "$prefix/bin/ostrel" --go --port "$home/adapter" >"$home/ostrel.out" 2>&1 &
+  start_as_user env -i HOME="$home" QT_QPA_PLATFORM=offscreen SDL_VIDEODRIVER=offscreen \
+    "$prefix/bin/ostrel" --go --port "$home/adapter" >"$home/ostrel.out" 2>&1
   program_pid=$!
   for _ in $(seq 300); do
     grep -q '^skin=' "$home/.config/ostrel/config.txt" && break
@@ -68,6 +71,9 @@ check_saves_to_xdg() {
   [ ! -e "$prefix/bin/config.txt" ] || fail "settings written beside the installed program"
   kill "$program_pid" "$sim_pid" 2>/dev/null || true
   wait "$program_pid" "$sim_pid" 2>/dev/null || true
+  for pid in $program_pid $sim_pid; do
+    ! kill -0 "$pid" 2>/dev/null || fail "process $pid still runs after it was stopped"
+  done
   program_pid= sim_pid=
 }
 
