@@ -16,6 +16,8 @@ trap cleanup EXIT
 
 tools_dir=$(realpath "$program_dir/../bench")
 
+source tests/support/private_x_server.sh
+
 # A copy of the program tree whose config.txt selects the GameCube skin on
 # $work/adapter, so that --go opens the display window at once.
 prepareProgram() {
@@ -30,14 +32,8 @@ CONFIG
 }
 
 startXvfb() {
-  local number_file="$work/display-number"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$number_file" ] && break
-    sleep 0.1
-  done
-  export DISPLAY=":$(cat "$number_file")"
+  startPrivateXServer "$work"
+  pids+=("$x_server_pid")
   unset QT_QPA_PLATFORM SDL_VIDEODRIVER
 }
 
