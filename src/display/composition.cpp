@@ -25,7 +25,8 @@ void zeroWithin(int& value, int deadzone) {
     if (std::abs(value) <= deadzone) value = 0;
 }
 
-void applyAxisDeadzone(skin::Stick& stick, const char* xname, const char* yname, int deadzone) {
+void applyAxisDeadzone(skin::Stick& stick, std::string_view xname, std::string_view yname,
+                       int deadzone) {
     if (stick.xname == xname) zeroWithin(stick.xvalue, deadzone);
     if (stick.yname == yname) zeroWithin(stick.yvalue, deadzone);
 }
@@ -58,14 +59,22 @@ RevealParts analogReveal(const skin::Analog& analog) {
     return {{0, 0, w, height}, {x, y, w, height}};  // "right"
 }
 
-void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
-    if (console == common::Console::n64) {
-        if (settings.n64_dz_en) applyAxisDeadzone(stick, "stick_x", "stick_y", settings.n64_dz);
-        return;
+int stickDeadzone(common::Console console, std::string_view x_axis,
+                  const DisplaySettings& settings) {
+    if (console == common::Console::n64 && x_axis == "stick_x") {
+        return settings.n64_dz_en ? settings.n64_dz : 0;
     }
-    if (console != common::Console::gamecube) return;
-    if (settings.gc_dz_en) applyAxisDeadzone(stick, "lstick_x", "lstick_y", settings.gc_dz);
-    if (settings.gc_c_dz_en) applyAxisDeadzone(stick, "cstick_x", "cstick_y", settings.gc_c_dz);
+    if (console != common::Console::gamecube) return 0;
+    if (x_axis == "lstick_x") return settings.gc_dz_en ? settings.gc_dz : 0;
+    if (x_axis == "cstick_x") return settings.gc_c_dz_en ? settings.gc_c_dz : 0;
+    return 0;
+}
+
+void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
+    for (const common::StickBytes& bytes : common::consoleInfo(console).sticks) {
+        applyAxisDeadzone(stick, bytes.x.name, bytes.y.name,
+                          stickDeadzone(console, bytes.x.name, settings));
+    }
 }
 
 SDL_Point stickPosition(const skin::Stick& stick) {
