@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/sdl_handles.h"
 #include "composed_picture.h"
@@ -64,7 +65,7 @@ struct DisplayState {
     bool rcm_open = false;
     int rcm_x = 0;
     int rcm_y = 0;
-    std::optional<MenuEntry> extra_entry;  // the menu grows by one entry for it
+    std::vector<MenuEntry> extra_entries;  // the menu grows by one entry for each
     // Where the pointer is, in window pixels; asked of SDL unless a test
     // puts its own answer here.
     std::function<SDL_Point()> pointer_position;

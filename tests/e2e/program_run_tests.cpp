@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -149,6 +150,42 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
               "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
               "browser_source_port=0\n" +
                   withPort(SAVED_SELECTION_KEYS, adapterLink()));
+}
+
+// --demo brings its own simulated adapters: the one for the saved controller
+// is chosen, Go shows its packets, and the simulators and their folder go
+// when Ostrel exits.
+TEST_F(ProgramRun, DemoFeedsTheDisplayFromItsSimulatorAndStopsIt) {
+    fs::copy_file(runtime_dir_ / "ostrel-adapter-sim", dir_.path() / "ostrel-adapter-sim");
+    fs::create_directories(dir_.path() / "runtime");
+    dir_.write("config.txt", "type=GameCube\nskin=Test Cube\nskin_dir=cube\n");
+    std::vector<std::string> env = environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"});
+    env.push_back("XDG_RUNTIME_DIR=" + dir_.file("runtime"));
+    ChildProcess program({this->program(), "-d", "--demo", "--go"}, env, dir_.file("ostrel.out"),
+                         dir_.file("ostrel.err"));
+
+    const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
+    ASSERT_TRUE(window) << output() << errors();
+    const std::string title = windowTitle(*window);
+    const std::string folder_start = dir_.file("runtime/ostrel-demo-");
+    const std::size_t start = title.find(folder_start);
+    const std::size_t end = title.rfind(" (");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end) << title;
+    const std::string port = title.substr(start, end - start);
+    EXPECT_EQ(fs::path(port).filename(), "gamecube") << title;
+    // With -d every packet applied is a line of its bits; a GameCube packet has 64.
+    const std::regex packet_line("(^|\n)[01]{64}\n");
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!std::regex_search(output(), packet_line) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(std::regex_search(output(), packet_line)) << output();
+
+    requestClose(*window);
+    EXPECT_EQ(program.waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
+    EXPECT_FALSE(fs::exists(fs::path(port).parent_path())) << "the demo folder is removed";
+    EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
 }
 
 TEST_F(ProgramRun, GoThatCannotOpenThePortKeepsTheLauncher) {

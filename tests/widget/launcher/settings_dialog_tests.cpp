@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "common/paths.h"
 #include "launcher/about_box.h"
 #include "launcher/settings_dialog.h"
 #include "launcher/settings_validators.h"
@@ -284,22 +285,29 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
     EXPECT_TRUE(dialog->isVisible());
     dialog->close();
 
+    // The About box shows the program's icon from the resources.
+    testing::writeSolidPng(program_dir_.file("icon.png"), 16, 16, testing::Rgb{200, 20, 20});
+    common::setResourceDir(program_dir_.path().string());
     menus[1]->menu()->actions().at(0)->trigger();
+    common::setResourceDir("");
     auto* box = window_->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "About");
-    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_FALSE(box->iconPixmap().isNull()) << "the program's icon, not a generic one";
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(box->text(), launcher::aboutText());
+    EXPECT_FALSE(box->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(box->text(), launcher::aboutText(""));
     box->close();
 }
 
-TEST(AboutBox, HasSixLines) {
-    EXPECT_EQ(
-        launcher::aboutText().split('\n'),
-        QStringList({"Ostrel V1.6.1", "", "Shows a game controller's live state from its adapter.",
-                     "https://ostrel.example.org", "",
-                     "Please report issues to: support@ostrel.example.org"}));
+TEST(AboutBox, NamesVersionLicenceAndDocumentation) {
+    const QStringList lines = launcher::aboutText("/usr/share/doc/ostrel").split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], "Ostrel V1.6.1");
+    EXPECT_TRUE(lines[4].contains("GPL-3.0-or-later")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], "Documentation: /usr/share/doc/ostrel");
+    EXPECT_FALSE(launcher::aboutText("").contains("example"));
 }
 
 }  // namespace
