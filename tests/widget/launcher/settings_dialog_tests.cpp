@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "common/version.h"
+#include "config/setting_table.h"
 #include "launcher/about_box.h"
 #include "launcher/settings_dialog.h"
 #include "launcher/settings_validators.h"
@@ -216,6 +218,25 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
+// A setting that only this test adds is offered in its box, shows its stored
+// value clamped, and is saved with the rest.
+TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
+    const config::AddedSetting added({"test_steps", 7, 0, 20, config::SettingControl::Number,
+                                      "Display", "Test steps:", "steps", ""});
+    ASSERT_TRUE(added.added());
+    writeConfig("test_steps=99
+");
+    open();
+    ASSERT_NE(spin("test_steps"), nullptr);
+    EXPECT_EQ(spin("test_steps")->text(), "20");
+    EXPECT_EQ(dialog_->findChild<QLabel*>("test_steps_range")->text(), "0–20 steps");
+    QTest::keyClick(spin("test_steps"), Qt::Key_Down);
+
+    dialog_->saveSettings();
+    deliverDeferredDeletes();
+    EXPECT_NE(configText().find("\ntest_steps=19\n"), std::string::npos) << configText();
+}
+
 // Typed text is saved as typed even after the box has finished editing
 // (Return, or the focus moving to Save), when Qt rewrites it from the value.
 TEST_F(SettingsDialogTest, TypedDigitsAreSavedAsTyped) {
@@ -295,11 +316,11 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
 }
 
 TEST(AboutBox, HasSixLines) {
-    EXPECT_EQ(
-        launcher::aboutText().split('\n'),
-        QStringList({"Ostrel V1.6.1", "", "Shows a game controller's live state from its adapter.",
-                     "https://ostrel.example.org", "",
-                     "Please report issues to: support@ostrel.example.org"}));
+    EXPECT_EQ(launcher::aboutText().split('\n'),
+              QStringList({QString("Ostrel ") + VERSION, "",
+                           "Shows a game controller's live state from its adapter.",
+                           "https://ostrel.example.org", "",
+                           "Please report issues to: support@ostrel.example.org"}));
 }
 
 }  // namespace
