@@ -59,8 +59,7 @@ std::vector<int> deadzonesOf(const practice::InputHistory& history, const config
     const display::DisplaySettings settings = displaySettingsFrom(saved, 1);
     std::vector<int> deadzones;
     for (const common::StickBytes& stick : history.console->sticks) {
-        deadzones.push_back(
-            display::stickDeadzone(history.console->console, stick.x.name, settings));
+        deadzones.push_back(display::stickDeadzone(stick, settings));
     }
     return deadzones;
 }
@@ -83,7 +82,7 @@ std::string drawPicture(PictureKind kind, const practice::TimelineLayout& layout
         return canvas.document();
     }
     TextRenderingGuard text_rendering;
-    practice::PngCanvas canvas(layout.width, layout.height, common::resource_path("font.ttf"));
+    practice::PngCanvas canvas(layout.width, layout.height, common::fontFile());
     if (!canvas.ready()) {
         output.print("Error - no picture of " + std::to_string(layout.width) + " x " +
                      std::to_string(layout.height) + " pixels: " + canvas.error());

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/game_console.h"
+#include "config/setting_table.h"
 #include "scaling.h"
 
 namespace ostrel::display {
@@ -25,10 +27,16 @@ void zeroWithin(int& value, int deadzone) {
     if (std::abs(value) <= deadzone) value = 0;
 }
 
-void applyAxisDeadzone(skin::Stick& stick, std::string_view xname, std::string_view yname,
-                       int deadzone) {
-    if (stick.xname == xname) zeroWithin(stick.xvalue, deadzone);
-    if (stick.yname == yname) zeroWithin(stick.yvalue, deadzone);
+// The deadzone the console table names for a stick, when it is switched on.
+std::optional<int> deadzoneOf(const common::StickBytes& bytes, const DisplaySettings& settings) {
+    if (bytes.deadzone.empty()) return std::nullopt;
+    const auto* size = config::findSetting(bytes.deadzone);
+    const auto* enabled = config::findSetting(bytes.deadzone_switch);
+    if (!size || !enabled) return std::nullopt;
+    const auto* size_field = std::get_if<int DisplaySettings::*>(&size->field);
+    const auto* enabled_field = std::get_if<bool DisplaySettings::*>(&enabled->field);
+    if (!size_field || !enabled_field || !(settings.**enabled_field)) return std::nullopt;
+    return settings.**size_field;
 }
 
 common::SurfacePtr frameFor(int width, int height, common::SurfacePtr recycled) {
@@ -59,21 +67,16 @@ RevealParts analogReveal(const skin::Analog& analog) {
     return {{0, 0, w, height}, {x, y, w, height}};  // "right"
 }
 
-int stickDeadzone(common::Console console, std::string_view x_axis,
-                  const DisplaySettings& settings) {
-    if (console == common::Console::n64 && x_axis == "stick_x") {
-        return settings.n64_dz_en ? settings.n64_dz : 0;
-    }
-    if (console != common::Console::gamecube) return 0;
-    if (x_axis == "lstick_x") return settings.gc_dz_en ? settings.gc_dz : 0;
-    if (x_axis == "cstick_x") return settings.gc_c_dz_en ? settings.gc_c_dz : 0;
-    return 0;
+int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings) {
+    return deadzoneOf(stick, settings).value_or(0);
 }
 
 void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
     for (const common::StickBytes& bytes : common::consoleInfo(console).sticks) {
-        applyAxisDeadzone(stick, bytes.x.name, bytes.y.name,
-                          stickDeadzone(console, bytes.x.name, settings));
+        const std::optional<int> deadzone = deadzoneOf(bytes, settings);
+        if (!deadzone) continue;
+        if (stick.xname == bytes.x.name) zeroWithin(stick.xvalue, *deadzone);
+        if (stick.yname == bytes.y.name) zeroWithin(stick.yvalue, *deadzone);
     }
 }
 

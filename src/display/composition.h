@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "common/sdl_handles.h"
@@ -48,10 +47,9 @@ RevealParts analogReveal(const skin::Analog& analog);
 // them (magnitude at most the deadzone, boundary included).
 void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings);
 
-// The deadzone of the console's stick whose x axis is `x_axis` ("lstick_x"),
-// in stick steps: 0 when its setting is off or the stick has none.
-int stickDeadzone(common::Console console, std::string_view x_axis,
-                  const DisplaySettings& settings);
+// The deadzone of one of the console table's sticks, in stick steps: 0 when
+// its setting is off or the stick has none.
+int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings);
 
 // Where a stick's image is drawn: its corner moved by value x range / 128,
 // right for positive X and up for positive Y, each flipped by its reverse.
