@@ -120,20 +120,24 @@ int main(int argc, char** argv) {
     if (!serve_plan) {
         serve_plan = app::planServing("", config::clampedSetting(snapshot, "browser_source_port"));
     }
-    app::ServingSession serving(serve_plan, *handover.current_skin);
-    record::RecordingSession recording(locations.recordings_dir, output);
+    // The hooks share both sessions: they live as long as the frame loop
+    // may call them, whatever order they are declared in.
+    const auto serving = std::make_shared<app::ServingSession>(serve_plan, *handover.current_skin);
+    const auto recording =
+        std::make_shared<record::RecordingSession>(locations.recordings_dir, output);
     display::FrameLoopHooks hooks = app::recordingHooks(recording, command_line.record_path);
     hooks.output = output;
     // Both the recording started by --record and the browser source watch
     // the presented frames.
     hooks.frame_observer = [recording_start = std::move(hooks.frame_observer),
-                            serve = serving.frameObserver()](const display::FrameView& frame) {
+                            serve =
+                                app::frameObserverOf(serving)](const display::FrameView& frame) {
         if (recording_start) recording_start(frame);
         if (serve) serve(frame);
     };
     const int status = display::runDisplayPhase(
         link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
         *handover.current_background, std::move(hooks));
-    recording.stop();
+    recording->stop();
     return status;
 }

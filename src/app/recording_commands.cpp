@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/console.h"
+#include "config/setting_table.h"
 #include "display/frame_loop.h"
 #include "record/recording_reader.h"
 #include "record/replay_source.h"
@@ -89,29 +90,28 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
     display::FrameLoopHooks hooks;
     hooks.source = source.get();
     hooks.output = common::standardOutput(command_line.debug);
-    const display::DisplaySettings settings =
-        displaySettingsFrom(saved, static_cast<int>(saved.integer("show_counters", 1)));
+    const display::DisplaySettings settings = config::displaySettingsFrom(saved);
     return display::runDisplayPhase(link, settings, skin, *chosen.background, std::move(hooks));
 }
 
-display::FrameLoopHooks recordingHooks(record::RecordingSession& session,
+display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
                                        const std::string& record_path) {
     display::FrameLoopHooks hooks;
-    hooks.packet_observer = [&session](std::string_view bits, display::Micros arrival_us) {
-        session.observe(bits, arrival_us);
+    hooks.packet_observer = [session](std::string_view bits, display::Micros arrival_us) {
+        session->observe(bits, arrival_us);
     };
     hooks.menu_entries = {
         display::MenuEntry{
-            [&session] { return session.menuText(std::chrono::steady_clock::now()); },
-            [&session] { session.toggle(); }},
+            [session] { return session->menuText(std::chrono::steady_clock::now()); },
+            [session] { session->toggle(); }},
         display::MenuEntry{[] { return std::string("Open recordings folder"); },
-                           [&session] { openRecordingsFolder(session.folder()); }}};
+                           [session] { openRecordingsFolder(session->folder()); }}};
     if (!record_path.empty()) {
         auto pending = std::make_shared<bool>(true);
-        hooks.frame_observer = [&session, record_path, pending](const display::FrameView&) {
+        hooks.frame_observer = [session, record_path, pending](const display::FrameView&) {
             if (!*pending) return;
             *pending = false;
-            session.startTo(record_path);
+            session->startTo(record_path);
         };
     }
     return hooks;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "common/version.h"
 #include "support/png.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
@@ -22,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string LAUNCHER_TITLE = "^Ostrel - V1.6.1$";
-const std::string DISPLAY_TITLE = "^Ostrel - V1.6.1 - ";
+const std::string LAUNCHER_TITLE = "^Ostrel - " + std::string(VERSION) + "$";
+const std::string DISPLAY_TITLE = "^Ostrel - " + std::string(VERSION) + " - ";
 constexpr auto WINDOW_TIMEOUT = 30s;  // generous: sanitizer builds start slowly
 
 using ostrel::testing::Rgb;
@@ -123,7 +124,8 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
 
     const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
     ASSERT_TRUE(window) << output() << errors();
-    EXPECT_EQ(windowTitle(*window), "Ostrel - V1.6.1 - " + adapterLink() + " (160x120)");
+    EXPECT_EQ(windowTitle(*window),
+              "Ostrel - " + std::string(VERSION) + " - " + adapterLink() + " (160x120)");
     EXPECT_TRUE(findWindows(LAUNCHER_TITLE).empty());
 
     Rgb at_a, at_b, corner;

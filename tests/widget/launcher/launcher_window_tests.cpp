@@ -3,6 +3,7 @@
 #include <QSerialPort>
 #include <filesystem>
 
+#include "common/version.h"
 #include "launcher/port_list.h"
 #include "launcher_test_support.h"
 
@@ -15,7 +16,7 @@ const TestSkin GAMECUBE{"cube", "Cube", "gamecube", {{"Plain", "plain.png"}}, tr
 
 TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
     build();
-    EXPECT_EQ(window_->windowTitle(), "Ostrel - V1.6.1");
+    EXPECT_EQ(window_->windowTitle(), "Ostrel - " + std::string(VERSION));
     const QList<QAction*> menus = window_->menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "Settings");

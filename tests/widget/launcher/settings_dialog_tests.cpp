@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "common/paths.h"
+#include "common/version.h"
+#include "config/setting_table.h"
 #include "launcher/about_box.h"
 #include "launcher/settings_dialog.h"
 #include "launcher/settings_validators.h"
@@ -217,6 +219,25 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
+// A setting that only this test adds is offered in its box, shows its stored
+// value clamped, and is saved with the rest.
+TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
+    const config::AddedSetting added({"test_steps", 7, 0, 20, config::SettingControl::Number,
+                                      "Display", "Test steps:", "steps", ""});
+    ASSERT_TRUE(added.added());
+    writeConfig("test_steps=99
+");
+    open();
+    ASSERT_NE(spin("test_steps"), nullptr);
+    EXPECT_EQ(spin("test_steps")->text(), "20");
+    EXPECT_EQ(dialog_->findChild<QLabel*>("test_steps_range")->text(), "0–20 steps");
+    QTest::keyClick(spin("test_steps"), Qt::Key_Down);
+
+    dialog_->saveSettings();
+    deliverDeferredDeletes();
+    EXPECT_NE(configText().find("\ntest_steps=19\n"), std::string::npos) << configText();
+}
+
 // Typed text is saved as typed even after the box has finished editing
 // (Return, or the focus moving to Save), when Qt rewrites it from the value.
 TEST_F(SettingsDialogTest, TypedDigitsAreSavedAsTyped) {
@@ -304,7 +325,7 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
 TEST(AboutBox, NamesVersionLicenceAndDocumentation) {
     const QStringList lines = launcher::aboutText("/usr/share/doc/ostrel").split('\n');
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], "Ostrel V1.6.1");
+    EXPECT_EQ(lines[0], QString("Ostrel ") + VERSION);
     EXPECT_TRUE(lines[4].contains("GPL-3.0-or-later")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], "Documentation: /usr/share/doc/ostrel");
     EXPECT_FALSE(launcher::aboutText("").contains("example"));
