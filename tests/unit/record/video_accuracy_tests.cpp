@@ -8,6 +8,8 @@
 #include "record/png_sequence.h"
 #include "record/render_job.h"
 #include "render_fixture.h"
+#include "skin/discovery.h"
+#include "support/recorded_output.h"
 #include "video_probe.h"
 
 // Each video format against the PNG frame of the same moment: the colours
@@ -23,15 +25,15 @@ constexpr int SIDE = 48;
 // (every edge a hard colour edge), and below them a colour and alpha ramp,
 // as the anti-aliased edge of a controller on a transparent background.
 void writeEdgeArtwork(const std::string& path) {
-    const support::Rgb STRIPES[] = {{53, 181, 106}, {230, 30, 40}, {20, 200, 230},
+    const support::Rgb STRIPES[] = {{53, 181, 106},  {230, 30, 40}, {20, 200, 230},
                                     {250, 250, 250}, {10, 10, 10},  {140, 140, 140}};
     common::SurfacePtr image = support::makeSurface(SIDE, SIDE, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < SIDE; ++y) {
         auto* row = static_cast<Uint32*>(image->pixels) + y * image->pitch / 4;
         for (int x = 0; x < SIDE; ++x) {
             const bool stripes = y < SIDE / 2;
-            const support::Rgb c = stripes ? STRIPES[(x / 2) % 6]
-                                           : support::Rgb{200, Uint8(40 + x * 4), Uint8(y * 5)};
+            const support::Rgb c =
+                stripes ? STRIPES[(x / 2) % 6] : support::Rgb{200, Uint8(40 + x * 4), Uint8(y * 5)};
             const Uint8 alpha = stripes ? 255 : Uint8(x * 255 / (SIDE - 1));
             row[x] = SDL_MapRGBA(image->format, c.r, c.g, c.b, alpha);
         }
@@ -129,6 +131,47 @@ TEST(VideoAccuracy, FramesDecodeCloseToThePngFrameAndAreTaggedBt709) {
         EXPECT_EQ(video.transfer, AVCOL_TRC_BT709) << c.name;
         EXPECT_EQ(video.range, AVCOL_RANGE_MPEG) << c.name;
     }
+}
+
+// The bundled skins' Transparent background renders as the controller over
+// nothing: a creator lays the frames over footage without a keyer.
+TEST(VideoAccuracy, BundledTransparentBackgroundRendersClearAroundTheController) {
+    const support::RecordedOutput printed;
+    const auto skins = skin::discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
+    const auto cube = std::find_if(skins.begin(), skins.end(), [](const auto& skin) {
+        return skin->name.find("2x") == std::string::npos &&
+               skin->console == common::Console::gamecube;
+    });
+    ASSERT_NE(cube, skins.end());
+    const auto clear =
+        std::find_if((*cube)->backgrounds.begin(), (*cube)->backgrounds.end(),
+                     [](const skin::Background& b) { return b.name == "Transparent"; });
+    ASSERT_NE(clear, (*cube)->backgrounds.end());
+
+    support::TempDir out;
+    std::string text =
+        "# Ostrel input recording\n# version: 1\n# started: test\n"
+        "# console: gamecube\n";
+    const std::string released =
+        std::string(16, '0') + "10000000100000001000000010000000" + std::string(16, '0');
+    for (const std::int64_t us : {0, 100000}) appendPacketLine(text, us, released);
+    const std::string recording = out.write("session.txt", text);
+    RenderRequest request{recording, out.file("frames") + "/", 30, {1.0, true, false}};
+    OpenRecording opened = openRecording(recording);
+    const RenderResult result =
+        renderRecording(request, summariseRecording(*opened.file), **cube, *clear, {}, {});
+    ASSERT_EQ(result.outcome, RenderResult::Outcome::Done) << result.error;
+    const std::string first = PngSequence::framePath(request.output, 1);
+    const common::SurfacePtr loaded(IMG_Load(first.c_str()));
+    ASSERT_TRUE(loaded) << first;
+    const common::SurfacePtr frame(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    const auto alpha = [&](int x, int y) {
+        return static_cast<const Uint8*>(frame->pixels)[y * frame->pitch + x * 4 + 3];
+    };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(frame->w - 1, frame->h - 1), 0);
+    EXPECT_EQ(alpha(frame->w / 2, frame->h / 2), 255);
 }
 
 }  // namespace
