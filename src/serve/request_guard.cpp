@@ -51,7 +51,9 @@ void RequestGuard::lookUpNames() {
 
 bool RequestGuard::ownHost(const std::string& host) {
     const std::string name = lowered(host);
-    const auto known = [&] { return std::find(names_.begin(), names_.end(), name) != names_.end(); };
+    const auto known = [&] {
+        return std::find(names_.begin(), names_.end(), name) != names_.end();
+    };
     if (known()) return true;
     if (std::chrono::steady_clock::now() - looked_up_ < LOOK_UP_AGAIN_AFTER) return false;
     lookUpNames();
