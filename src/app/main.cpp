@@ -112,7 +112,12 @@ int main(int argc, char** argv) {
     options.doc_dir = locations.doc_dir;
     // The token of a named address is made now, so that the launcher can show it.
     std::optional<app::ServePlan> serve_plan = app::planServing(command_line.serve, 0);
-    if (serve_plan) options.browser_source_url = app::pageUrl(*serve_plan);
+    if (serve_plan) {
+        for (const std::string& url : app::pageUrls(*serve_plan)) {
+            if (!options.browser_source_url.empty()) options.browser_source_url += '\n';
+            options.browser_source_url += url;
+        }
+    }
     launcher_window.build(options);
     launcher_window.show();
     application.exec();

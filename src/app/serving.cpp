@@ -19,13 +19,14 @@ std::optional<ServePlan> planServing(const std::string& serve_option, int settin
     return plan;
 }
 
-std::string pageUrl(const ServePlan& plan) {
-    const std::string& address = plan.where.address;
-    const bool ipv6 = address.find(':') != std::string::npos;
-    std::string url = "http://" + (ipv6 ? "[" + address + "]" : address) + ":" +
-                      std::to_string(plan.where.port) + "/";
-    if (!plan.token.empty()) url += "?token=" + plan.token;
-    return url;
+std::vector<std::string> pageUrls(const ServePlan& plan) {
+    std::vector<std::string> urls;
+    for (const std::string& address : serve::reachableAddresses(plan.where.address)) {
+        std::string url = "http://" + serve::hostAndPort(address, plan.where.port) + "/";
+        if (!plan.token.empty()) url += "?token=" + plan.token;
+        urls.push_back(url);
+    }
+    return urls;
 }
 
 bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin) {
@@ -38,7 +39,7 @@ bool startServing(serve::BrowserSource& source, const ServePlan& plan, const ski
                           std::to_string(plan.where.port) + ": " + error);
         return false;
     }
-    common::printLine("Browser source: " + pageUrl(plan));
+    for (const std::string& url : pageUrls(plan)) common::printLine("Browser source: " + url);
     return true;
 }
 

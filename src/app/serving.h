@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/display_phase.h"
 #include "serve/browser_source.h"
@@ -22,8 +23,10 @@ struct ServePlan {
 // port; absent when neither asks for serving (setting 0 is off).
 std::optional<ServePlan> planServing(const std::string& serve_option, int setting_port);
 
-// What the user opens: "http://ADDR:PORT/", with "?token=..." when one is asked.
-std::string pageUrl(const ServePlan& plan);
+// What the user opens: "http://ADDR:PORT/", with "?token=..." when one is
+// asked; for 0.0.0.0 and :: one for each address of the machine's interfaces,
+// as no other computer can open those two.
+std::vector<std::string> pageUrls(const ServePlan& plan);
 
 // Starts serving the skin's picture; on failure prints one error line and
 // returns false, and the display runs without it.

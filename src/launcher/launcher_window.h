@@ -28,7 +28,8 @@ struct LauncherOptions {
     std::vector<std::string> skin_roots;
     std::vector<std::string> extra_ports;  // device paths given with --port
     bool go = false;                       // press Go once the selection is restored
-    // The browser source's address with its token, shown under Go; empty: no line.
+    // The browser source's addresses with their token, one a line, shown
+    // under Go; empty: no line.
     std::string browser_source_url;
     // Where the documentation is installed, for the About box; empty for a
     // copy run from its build folder.

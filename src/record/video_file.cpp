@@ -22,12 +22,14 @@ struct Format {
     AVPixelFormat pixels;
 };
 
-Format formatOf(OutputKind kind) {
+// prores_aw writes the same ProRes 4444 with alpha at over three times the
+// speed of prores_ks, but only for an even width; an odd one keeps prores_ks.
+Format formatOf(OutputKind kind, int width) {
     switch (kind) {
         case OutputKind::WebM:
             return {"libvpx-vp9", "webm", AV_PIX_FMT_YUVA420P};
         case OutputKind::Mov:
-            return {"prores_ks", "mov", AV_PIX_FMT_YUVA444P10LE};
+            return {width % 2 == 0 ? "prores_aw" : "prores_ks", "mov", AV_PIX_FMT_YUVA444P10LE};
         default:
             return {"libx264", "mp4", AV_PIX_FMT_YUV420P};
     }
@@ -57,6 +59,16 @@ void setEncoderOptions(OutputKind kind, AVCodecContext* codec) {
             av_opt_set(options, "crf", "18", 0);
             break;
     }
+}
+
+// Limited-range BT.709, on the stream and on every frame: some encoders
+// (ProRes) write what the frames say, muxers what the stream says.
+void tagColours(AVColorRange& range, AVColorSpace& space, AVColorPrimaries& primaries,
+                AVColorTransferCharacteristic& transfer) {
+    range = AVCOL_RANGE_MPEG;
+    space = AVCOL_SPC_BT709;
+    primaries = AVCOL_PRI_BT709;
+    transfer = AVCOL_TRC_BT709;
 }
 
 std::string errorText(int code) {
@@ -94,26 +106,39 @@ bool VideoFile::fail(const std::string& what, int code) {
 bool VideoFile::open(OutputKind kind) {
     av_log_set_level(AV_LOG_ERROR);
     if (!openEncoder(kind) || !openContainer(kind)) return false;
-    const AVPixelFormat pixels = formatOf(kind).pixels;
-    converter_ = sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_, pixels,
-                                SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    if (!converter_) return fail("Unable to convert pixels", 0);
-    // RGB is full range; the video is BT.709 limited range, as tagged.
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(converter_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    if (!openConverter(formatOf(kind, width_).pixels)) return false;
     picture_ = av_frame_alloc();
     packet_ = av_packet_alloc();
     if (!picture_ || !packet_) return fail("Out of memory", 0);
-    picture_->format = pixels;
+    picture_->format = formatOf(kind, width_).pixels;
     picture_->width = width_;
     picture_->height = height_;
+    tagColours(picture_->color_range, picture_->colorspace, picture_->color_primaries,
+               picture_->color_trc);
     const int allocated = av_frame_get_buffer(picture_, 0);
     if (allocated < 0) return fail("Unable to allocate a frame", allocated);
     return true;
 }
 
+// The fast bilinear conversion rounds coarsely and smears chroma and alpha
+// across artwork edges (coloured fringes, lost alpha). Nothing is scaled
+// here, so point sampling with accurate rounding keeps every pixel's own
+// values (4:2:0 outputs still halve the chroma), at no measurable cost.
+bool VideoFile::openConverter(int pixels) {
+    constexpr int FLAGS = SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
+    converter_ =
+        sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_,
+                       static_cast<AVPixelFormat>(pixels), FLAGS, nullptr, nullptr, nullptr);
+    if (!converter_) return fail("Unable to convert pixels", 0);
+    // RGB is full range; the video is BT.709 limited range, as tagged.
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    const int set = sws_setColorspaceDetails(converter_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    if (set < 0) return fail("Unable to convert pixels to BT.709", set);
+    return true;
+}
+
 bool VideoFile::openEncoder(OutputKind kind) {
-    const Format format = formatOf(kind);
+    const Format format = formatOf(kind, width_);
     const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
     if (!encoder) return fail(std::string("No ") + format.encoder + " encoder in FFmpeg", 0);
     codec_ = avcodec_alloc_context3(encoder);
@@ -123,10 +148,7 @@ bool VideoFile::openEncoder(OutputKind kind) {
     codec_->pix_fmt = format.pixels;
     codec_->time_base = AVRational{1, fps_};
     codec_->framerate = AVRational{fps_, 1};
-    codec_->color_range = AVCOL_RANGE_MPEG;
-    codec_->colorspace = AVCOL_SPC_BT709;
-    codec_->color_primaries = AVCOL_PRI_BT709;
-    codec_->color_trc = AVCOL_TRC_BT709;
+    tagColours(codec_->color_range, codec_->colorspace, codec_->color_primaries, codec_->color_trc);
     codec_->thread_count = 0;  // as many as the machine has
     setEncoderOptions(kind, codec_);
     if (kind != OutputKind::Mov) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -137,7 +159,7 @@ bool VideoFile::openEncoder(OutputKind kind) {
 }
 
 bool VideoFile::openContainer(OutputKind kind) {
-    const Format format = formatOf(kind);
+    const Format format = formatOf(kind, width_);
     int result =
         avformat_alloc_output_context2(&format_, nullptr, format.container, part_path_.c_str());
     if (result < 0 || !format_) return fail("Unable to start the container", result);
@@ -176,7 +198,9 @@ bool VideoFile::write(const SDL_Surface* frame) {
     if (writable < 0) return fail("Unable to reuse a frame", writable);
     const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
     const int pitch = frame->pitch;
-    sws_scale(converter_, &pixels, &pitch, 0, height_, picture_->data, picture_->linesize);
+    const int converted =
+        sws_scale(converter_, &pixels, &pitch, 0, height_, picture_->data, picture_->linesize);
+    if (converted != height_) return fail("Unable to convert a frame", converted);
     picture_->pts = next_pts_++;
     return send(picture_);
 }

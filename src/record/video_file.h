@@ -37,6 +37,7 @@ public:
 
 private:
     bool open(OutputKind kind);
+    bool openConverter(int pixels);  // an AVPixelFormat
     bool openEncoder(OutputKind kind);
     bool openContainer(OutputKind kind);
     bool send(AVFrame* frame);

@@ -13,15 +13,16 @@ std::string tokenOf(const QByteArray& query) {
     return items.queryItemValue("token", QUrl::FullyDecoded).toStdString();
 }
 
-bool asksForWebSocket(const QList<QByteArray>& header_lines) {
+void readHeaders(const QList<QByteArray>& header_lines, HttpRequest& request) {
     for (const QByteArray& line : header_lines) {
         const qsizetype colon = line.indexOf(':');
         if (colon < 0) continue;
         const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed().toLower();
-        if (name == "upgrade" && value == "websocket") return true;
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "upgrade" && value.toLower() == "websocket") request.websocket = true;
+        if (name == "host") request.host = value.toStdString();
+        if (name == "origin") request.origin = value.toStdString();
     }
-    return false;
 }
 
 bool readRequestLine(const QByteArray& line, HttpRequest& request) {
@@ -50,7 +51,18 @@ HeadStatus parseRequestHead(const QByteArray& received, HttpRequest& request) {
     }
     HttpRequest parsed;
     if (!readRequestLine(lines.takeFirst(), parsed)) return HeadStatus::malformed;
-    parsed.websocket = asksForWebSocket(lines);
+    readHeaders(lines, parsed);
+    request = std::move(parsed);
+    return HeadStatus::complete;
+}
+
+HeadStatus parseRequestLine(const QByteArray& received, HttpRequest& request) {
+    const qsizetype end = received.indexOf("\r\n");
+    if (end < 0) {
+        return received.size() >= MAX_REQUEST_HEAD ? HeadStatus::too_large : HeadStatus::incomplete;
+    }
+    HttpRequest parsed;
+    if (!readRequestLine(received.left(end), parsed)) return HeadStatus::malformed;
     request = std::move(parsed);
     return HeadStatus::complete;
 }

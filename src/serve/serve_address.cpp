@@ -1,6 +1,7 @@
 #include "serve_address.h"
 
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -48,6 +49,24 @@ bool tokenRequired(const std::string& address) {
     const QHostAddress host(QString::fromStdString(address));
     return host != QHostAddress(QHostAddress::LocalHost) &&
            host != QHostAddress(QHostAddress::LocalHostIPv6);
+}
+
+std::vector<std::string> reachableAddresses(const std::string& address) {
+    const QHostAddress host(QString::fromStdString(address));
+    const bool any_ipv4 = host == QHostAddress(QHostAddress::AnyIPv4);
+    if (!any_ipv4 && host != QHostAddress(QHostAddress::AnyIPv6)) return {address};
+    const auto family = any_ipv4 ? QAbstractSocket::IPv4Protocol : QAbstractSocket::IPv6Protocol;
+    std::vector<std::string> addresses;
+    for (const QHostAddress& local : QNetworkInterface::allAddresses()) {
+        if (local.protocol() != family || local.isLinkLocal()) continue;
+        addresses.push_back(local.toString().toStdString());
+    }
+    return addresses;
+}
+
+std::string hostAndPort(const std::string& address, int port) {
+    const bool ipv6 = address.find(':') != std::string::npos;
+    return (ipv6 ? "[" + address + "]" : address) + ":" + std::to_string(port);
 }
 
 std::string newToken() {

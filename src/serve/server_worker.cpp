@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -14,8 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int MAX_REQUESTS = 32;           // plain HTTP connections open at once
-constexpr int REQUEST_TIMEOUT_MS = 10000;  // to send a request and read the answer
+constexpr std::size_t MAX_REQUESTS = 32;  // plain HTTP connections open at once
+// A browser sends its whole request head at once: a peer that has not done
+// so by then only holds a slot.
+constexpr int HEAD_TIMEOUT_MS = 2000;
+constexpr int ANSWER_TIMEOUT_MS = 10000;  // to read the answer once the head is in
 constexpr qint64 MAX_FILE_SIZE = 64 * 1024 * 1024;
 // A page that has this much of its frames still waiting, or has had any
 // waiting for this long, no longer keeps up and is dropped.
@@ -64,15 +68,25 @@ void respond(QTcpSocket* socket, int status, const char* reason, const QByteArra
     socket->disconnectFromHost();
 }
 
-void respondError(QTcpSocket* socket, int status, const char* reason) {
-    respond(socket, status, reason, "text/plain; charset=utf-8", QByteArray(reason) + "\n");
-}
-
 const PageFile* pageFile(const std::string& path) {
     for (const PageFile& file : PAGE_FILES) {
         if (path == file.path) return &file;
     }
     return nullptr;
+}
+
+// The page asks for its script and style with the token it was opened with,
+// so that they load wherever the token is asked of every request.
+QByteArray withToken(QByteArray page, const std::string& token) {
+    if (token.empty()) return page;
+    const QByteArray query = "?token=" + QUrl::toPercentEncoding(QString::fromStdString(token));
+    page.replace("\"page.css\"", "\"page.css" + query + "\"");
+    page.replace("\"page.js\"", "\"page.js" + query + "\"");
+    return page;
+}
+
+QTimer* requestTimer(QTcpSocket* socket) {
+    return socket->findChild<QTimer*>(QStringLiteral("request timeout"));
 }
 
 }  // namespace
@@ -93,6 +107,7 @@ int ServerWorker::listen(std::string& error) {
         error = listener_->errorString().toStdString();
         return 0;
     }
+    guard_.emplace(options_.where.address, listener_->serverPort());
     return listener_->serverPort();
 }
 
@@ -112,7 +127,7 @@ void ServerWorker::closeAll() {
 
 void ServerWorker::acceptConnections() {
     while (QTcpSocket* socket = listener_->nextPendingConnection()) {
-        if (requests_ >= MAX_REQUESTS) {
+        if (!freeASlot()) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -121,9 +136,24 @@ void ServerWorker::acceptConnections() {
     }
 }
 
+// When every slot is taken, the connection that has waited longest without
+// sending its head gives its slot up: peers that only hold connections open
+// cannot keep a real page out, whose request follows its connection at once.
+bool ServerWorker::freeASlot() {
+    std::erase_if(requests_, [](const Request& request) { return !request.socket; });
+    if (requests_.size() < MAX_REQUESTS) return true;
+    const auto waiting = std::find_if(requests_.begin(), requests_.end(),
+                                      [](const Request& request) { return !request.head_read; });
+    if (waiting == requests_.end()) return false;
+    QTcpSocket* oldest = waiting->socket;
+    requests_.erase(waiting);
+    oldest->abort();
+    oldest->deleteLater();
+    return true;
+}
+
 void ServerWorker::startRequest(QTcpSocket* socket) {
-    ++requests_;
-    connect(socket, &QObject::destroyed, this, [this] { --requests_; });
+    requests_.push_back(Request{socket, false});
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequest(socket); });
     auto* timeout = new QTimer(socket);
@@ -133,43 +163,70 @@ void ServerWorker::startRequest(QTcpSocket* socket) {
         socket->abort();
         socket->deleteLater();
     });
-    timeout->start(REQUEST_TIMEOUT_MS);
+    timeout->start(HEAD_TIMEOUT_MS);
 }
 
 void ServerWorker::readRequest(QTcpSocket* socket) {
-    HttpRequest request;
     // Peeked, not read: a WebSocket upgrade hands the whole request on.
-    switch (parseRequestHead(socket->peek(MAX_REQUEST_HEAD), request)) {
+    const QByteArray received = socket->peek(MAX_REQUEST_HEAD);
+    if (refusedOnItsLine(socket, received)) return;
+    HttpRequest request;
+    switch (parseRequestHead(received, request)) {
         case HeadStatus::incomplete:
             return;
         case HeadStatus::too_large:
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            respondError(socket, 431, "Request Header Fields Too Large");
-            return;
+            return refuse(socket, 431, "Request Header Fields Too Large");
         case HeadStatus::malformed:
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            respondError(socket, 400, "Bad Request");
-            return;
+            return refuse(socket, 400, "Bad Request");
         case HeadStatus::complete:
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            headRead(socket);
             route(socket, request);
             return;
     }
 }
 
+// Where a token is asked, a request without it is refused as soon as its
+// first line is in, without waiting for (and holding a slot until) the rest.
+bool ServerWorker::refusedOnItsLine(QTcpSocket* socket, const QByteArray& received) {
+    if (options_.token.empty()) return false;
+    HttpRequest line;
+    if (parseRequestLine(received, line) != HeadStatus::complete) return false;
+    if (sameToken(line.token, options_.token)) return false;
+    refuse(socket, 403, "Forbidden");
+    return true;
+}
+
+void ServerWorker::headRead(QTcpSocket* socket) {
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    for (Request& request : requests_) {
+        if (request.socket == socket) request.head_read = true;
+    }
+    if (QTimer* timeout = requestTimer(socket)) timeout->start(ANSWER_TIMEOUT_MS);
+}
+
+// A refused connection is answered and closed, and its slot is free at once.
+void ServerWorker::refuse(QTcpSocket* socket, int status, const char* reason) {
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    releaseSlot(socket);
+    respond(socket, status, reason, "text/plain; charset=utf-8", QByteArray(reason) + "\n");
+}
+
+void ServerWorker::releaseSlot(QTcpSocket* socket) {
+    std::erase_if(requests_, [socket](const Request& request) { return request.socket == socket; });
+}
+
 void ServerWorker::route(QTcpSocket* socket, const HttpRequest& request) {
-    if (!options_.token.empty() && !sameToken(request.token, options_.token)) {
-        respondError(socket, 403, "Forbidden");
-        return;
-    }
-    if (request.websocket) {
-        if (request.path != "/ws") return respondError(socket, 404, "Not Found");
-        if (clients_.size() >= MAX_CLIENTS) return respondError(socket, 503, "Service Unavailable");
-        upgrade(socket);
-        return;
-    }
     if (request.method != "GET" && request.method != "HEAD") {
-        respondError(socket, 405, "Method Not Allowed");
+        return refuse(socket, 405, "Method Not Allowed");
+    }
+    if (!guard_->ownHost(request.host)) return refuse(socket, 403, "Forbidden");
+    if (request.websocket) {
+        if (!RequestGuard::ownOrigin(request.origin, request.host)) {
+            return refuse(socket, 403, "Forbidden");
+        }
+        if (request.path != "/ws") return refuse(socket, 404, "Not Found");
+        if (clients_.size() >= MAX_CLIENTS) return refuse(socket, 503, "Service Unavailable");
+        upgrade(socket);
         return;
     }
     serveFile(socket, request);
@@ -180,14 +237,15 @@ void ServerWorker::serveFile(QTcpSocket* socket, const HttpRequest& request) {
     if (const PageFile* page = pageFile(request.path)) {
         QFile file(QString::fromUtf8(page->resource));
         file.open(QIODevice::ReadOnly);
-        respond(socket, 200, "OK", page->type, file.readAll(), with_body);
+        respond(socket, 200, "OK", page->type, withToken(file.readAll(), options_.token),
+                with_body);
         return;
     }
     const std::optional<std::string> path = files_.fileFor(request.path);
-    if (!path) return respondError(socket, 404, "Not Found");
+    if (!path) return refuse(socket, 404, "Not Found");
     QFile file(QString::fromStdString(*path));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_FILE_SIZE) {
-        return respondError(socket, 404, "Not Found");
+        return refuse(socket, 404, "Not Found");
     }
     respond(socket, 200, "OK", imageType(*path), file.readAll(), with_body);
 }
@@ -195,8 +253,8 @@ void ServerWorker::serveFile(QTcpSocket* socket, const HttpRequest& request) {
 void ServerWorker::upgrade(QTcpSocket* socket) {
     disconnect(socket, nullptr, this, nullptr);
     disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    delete socket->findChild<QTimer*>(QStringLiteral("request timeout"));
-    --requests_;
+    delete requestTimer(socket);
+    releaseSlot(socket);
     socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, SEND_BUFFER_SIZE);
     forgetClosedHandovers();
     handed_over_.emplace_back(socket);

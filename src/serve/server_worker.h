@@ -5,10 +5,12 @@
 #include <QString>
 #include <QTcpSocket>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "browser_source.h"
 #include "http_request.h"
+#include "request_guard.h"
 
 class QTcpServer;
 class QWebSocket;
@@ -34,6 +36,12 @@ public:
     void closeAll();
 
 private:
+    // A plain HTTP connection holding one of the request slots.
+    struct Request {
+        QPointer<QTcpSocket> socket;
+        bool head_read = false;  // false: still waiting for its head
+    };
+
     struct Client {
         QWebSocket* socket = nullptr;
         bool behind = false;  // data was still waiting at the last frame
@@ -41,8 +49,13 @@ private:
     };
 
     void acceptConnections();
+    bool freeASlot();
     void startRequest(QTcpSocket* socket);
     void readRequest(QTcpSocket* socket);
+    bool refusedOnItsLine(QTcpSocket* socket, const QByteArray& received);
+    void headRead(QTcpSocket* socket);
+    void refuse(QTcpSocket* socket, int status, const char* reason);
+    void releaseSlot(QTcpSocket* socket);
     void route(QTcpSocket* socket, const HttpRequest& request);
     void serveFile(QTcpSocket* socket, const HttpRequest& request);
     void upgrade(QTcpSocket* socket);
@@ -54,12 +67,13 @@ private:
 
     ServeOptions options_;
     SkinFiles files_;
+    std::optional<RequestGuard> guard_;  // from the moment the port is known
     QTcpServer* listener_ = nullptr;
     QWebSocketServer* upgrader_ = nullptr;
     std::vector<Client> clients_;
     std::vector<QPointer<QTcpSocket>> handed_over_;  // in the upgrader's hands
-    int upgrading_ = 0;  // connections handed to the upgrader, not yet clients
-    int requests_ = 0;   // plain HTTP connections open
+    int upgrading_ = 0;              // connections handed to the upgrader, not yet clients
+    std::vector<Request> requests_;  // in the order they arrived
     QString last_message_;
 };
 

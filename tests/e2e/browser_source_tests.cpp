@@ -157,21 +157,34 @@ protected:
             << log("adapter.err");
     }
 
-    // The program on the test's X server, serving on a free loopback port.
-    void startProgram() {
+    // The program on the test's X server, serving on a free port of
+    // `address`; the page's address as the program prints it.
+    std::string startProgram(const std::string& address = "127.0.0.1") {
         port_ = freePort();
+        const std::string where = address + ":" + std::to_string(port_);
         program_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{dir_.file("ostrel"), "--go", "--port", adapterLink(),
-                                     "--serve", std::to_string(port_)},
+                                     "--serve", where},
             environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"}), dir_.file("ostrel.out"),
             dir_.file("ostrel.err"));
-        ASSERT_TRUE(waitUntil([&] { return httpGet(port_, "/").has_value(); }, 30s))
-            << log("ostrel.out") << log("ostrel.err");
+        const std::string printed = "Browser source: http://" + where + "/";
+        std::string url;
+        const bool serving = waitUntil(
+            [&] {
+                const std::string out = log("ostrel.out");
+                const std::size_t at = out.find(printed);
+                if (at == std::string::npos) return false;
+                url = out.substr(at + 16, out.find('\n', at) - at - 16);
+                return true;
+            },
+            30s);
+        EXPECT_TRUE(serving) << log("ostrel.out") << log("ostrel.err");
+        return url;
     }
 
     // Chromium with DevTools on a loopback port of its own choosing; false
     // when it cannot start in this environment.
-    bool startChromium() {
+    bool startChromium(const std::vector<std::string>& extra = {}) {
         std::vector<std::string> argv = {
             CHROMIUM,
             "--headless",
@@ -186,6 +199,7 @@ protected:
             "--user-data-dir=" + dir_.file("chromium"),
             "--window-size=" + std::to_string(PAGE_WIDTH) + "," + std::to_string(PAGE_HEIGHT),
             "about:blank"};
+        argv.insert(argv.begin() + 1, extra.begin(), extra.end());
         if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
         chromium_ = std::make_unique<ChildProcess>(
             argv, environmentWithout({}), dir_.file("chromium.out"), dir_.file("chromium.err"));
@@ -229,7 +243,11 @@ protected:
     // Loads `query` on the served page and waits until `test` holds for a screenshot.
     bool showsPage(const QString& query, const std::function<bool(const QImage&)>& test,
                    QImage& last) {
-        const QString url = "http://127.0.0.1:" + QString::number(port_) + "/" + query;
+        return showsUrl("http://127.0.0.1:" + QString::number(port_) + "/" + query, test, last);
+    }
+
+    bool showsUrl(const QString& url, const std::function<bool(const QImage&)>& test,
+                  QImage& last) {
         if (!devtools_.call("Page.navigate", {{"url", url}})) return false;
         const auto deadline = std::chrono::steady_clock::now() + 15s;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -239,6 +257,15 @@ protected:
             std::this_thread::sleep_for(100ms);
         }
         return false;
+    }
+
+    // Runs `script` (an expression, awaited when a promise) in the page; its value as text.
+    std::string evaluate(const QString& script) {
+        const auto result = devtools_.call(
+            "Runtime.evaluate",
+            {{"expression", script}, {"awaitPromise", true}, {"returnByValue", true}});
+        if (!result) return "(no answer)";
+        return (*result)["result"].toObject()["value"].toVariant().toString().toStdString();
     }
 
     fs::path runtime_dir_;
@@ -277,6 +304,52 @@ TEST_F(BrowserSource, PageShowsThePressAndIsTransparentOutsideThePicture) {
     for (const QPoint outside : {QPoint(330, 4), QPoint(360, 120), QPoint(399, 239)}) {
         EXPECT_EQ(qAlpha(shot.pixel(outside)), 0) << describe(shot.pixel(outside));
     }
+}
+
+// What a page of this origin sees of a WebSocket to `url`: "open" or "refused".
+QString webSocketAttempt(const QString& url) {
+    return "new Promise(done => { const s = new WebSocket('" + url +
+           "'); s.onopen = () => done('open'); s.onerror = () => done('refused'); "
+           "setTimeout(() => done('no answer'), 5000); })";
+}
+
+// Served on an address other computers may reach, the page loads its script
+// and style and draws the press; a name that is not the server's (a
+// DNS-rebinding page, here mapped by Chromium's resolver) gets nothing, nor
+// does a WebSocket from that page's origin, while the real page keeps working.
+TEST_F(BrowserSource, OffLoopbackThePageWorksAndOnlyItsOwn) {
+    startAdapter();
+    const std::string url = startProgram("127.0.0.2");
+    ASSERT_NE(url.find("?token="), std::string::npos) << url;
+    const std::string token = url.substr(url.find("?token=") + 7);
+    if (!startChromium({"--host-resolver-rules=MAP rebind.example 127.0.0.2"})) {
+        GTEST_SKIP() << "Chromium cannot start here: " << log("chromium.err");
+    }
+    ASSERT_EQ(openPage(), "") << log("chromium.err");
+
+    const auto shows_press = [](const QImage& image) {
+        return sameColour(image.pixel(64, 64), BUTTON_A);
+    };
+    QImage shot;
+    ASSERT_TRUE(showsUrl(QString::fromStdString(url), shows_press, shot))
+        << "at a: " << describe(shot.pixel(64, 64)) << "\n"
+        << log("ostrel.out");
+    const QString own_socket =
+        "ws://127.0.0.2:" + QString::number(port_) + "/ws?token=" + QString::fromStdString(token);
+    EXPECT_EQ(evaluate(webSocketAttempt(own_socket)), "open");
+
+    const QString rebound = "http://rebind.example:" + QString::number(port_) +
+                            "/?token=" + QString::fromStdString(token);
+    ASSERT_TRUE(devtools_.call("Page.navigate", {{"url", rebound}}));
+    EXPECT_TRUE(waitUntil(
+        [&] { return evaluate("document.body.innerText").find("Forbidden") != std::string::npos; },
+        10s))
+        << evaluate("document.body.innerText");
+    EXPECT_EQ(evaluate("document.querySelector('canvas') === null"), "true");
+    EXPECT_EQ(evaluate(webSocketAttempt(own_socket)), "refused");
+
+    ASSERT_TRUE(showsUrl(QString::fromStdString(url), shows_press, shot))
+        << "at a: " << describe(shot.pixel(64, 64));
 }
 
 }  // namespace

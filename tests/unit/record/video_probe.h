@@ -22,7 +22,12 @@ struct DecodedVideo {
     int frames = 0;
     int width = 0;
     int height = 0;
-    bool has_alpha = false;          // the decoded pixel format carries alpha
+    bool has_alpha = false;  // the decoded pixel format carries alpha
+    // The stream's colour tags as a player reads them (AVCOL_* values).
+    int colour_space = 0;
+    int primaries = 0;
+    int transfer = 0;
+    int range = 0;
     std::vector<std::uint8_t> last;  // the last frame as RGBA, width x 4 bytes a row
 
     // R, G, B, A of the last frame at (x, y).
@@ -70,6 +75,10 @@ inline DecodedVideo decodeVideo(const std::string& path) {
         return video;
     }
     const AVCodecParameters* parameters = input->streams[index]->codecpar;
+    video.colour_space = parameters->color_space;
+    video.primaries = parameters->color_primaries;
+    video.transfer = parameters->color_trc;
+    video.range = parameters->color_range;
     const AVCodec* codec = parameters->codec_id == AV_CODEC_ID_VP9
                                ? avcodec_find_decoder_by_name("libvpx-vp9")
                                : avcodec_find_decoder(parameters->codec_id);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "serve/browser_source.h"
+#include "serve/request_guard.h"
 #include "support/qt_wait.h"
 #include "support/skin_files.h"
 
@@ -43,9 +44,18 @@ HttpAnswer rawRequest(const QString& address, int port, const QByteArray& reques
     return result;
 }
 
-HttpAnswer get(const QString& address, int port, const QByteArray& target) {
-    return rawRequest(address, port, "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+// A request naming the server as a browser that opened it would.
+HttpAnswer get(const QString& address, int port, const QByteArray& target,
+               const QByteArray& more_headers = "") {
+    const QByteArray host = address.toUtf8() + ":" + QByteArray::number(port);
+    return rawRequest(
+        address, port,
+        "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + more_headers + "\r\n");
 }
+
+const QByteArray UPGRADE_HEADERS =
+    "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
 
 // A page's connection that keeps every message it receives.
 struct Page {
@@ -159,9 +169,8 @@ TEST_F(BrowserSourceTest, APageThatNeverReadsIsDroppedAndOthersKeepUp) {
     QTcpSocket stalled;
     stalled.connectToHost(host, static_cast<quint16>(source.port()));
     ASSERT_TRUE(stalled.waitForConnected(5000));
-    stalled.write(
-        "GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    stalled.write("GET /ws HTTP/1.1\r\nHost: " + host.toUtf8() + ":" +
+                  QByteArray::number(source.port()) + "\r\n" + UPGRADE_HEADERS + "\r\n");
     ASSERT_TRUE(stalled.waitForReadyRead(5000));
     ASSERT_TRUE(stalled.readAll().startsWith("HTTP/1.1 101"));
     stalled.setReadBufferSize(4096);  // Qt itself stops taking data from the kernel
@@ -200,6 +209,12 @@ TEST_F(BrowserSourceTest, NamedAddressAsksForTheTokenOnEveryRequest) {
     EXPECT_EQ(get(host, port, "/skin/plain.png").status, 403);
     EXPECT_EQ(get(host, port, "/?token=" + right).status, 200);
     EXPECT_EQ(get(host, port, "/skin/plain.png?token=" + right).status, 200);
+    // The page asks for its script and style with its token, so they load too.
+    const QByteArray page = get(host, port, "/?token=" + right).body;
+    EXPECT_TRUE(page.contains("\"page.js?token=" + right + "\"")) << page.toStdString();
+    EXPECT_TRUE(page.contains("\"page.css?token=" + right + "\"")) << page.toStdString();
+    EXPECT_EQ(get(host, port, "/page.js").status, 403);
+    EXPECT_EQ(get(host, port, "/page.js?token=" + right).status, 200);
 
     source.publish("{\"n\":1}");
     Page refused(wsUrl("?token=" + wrong));
@@ -209,6 +224,107 @@ TEST_F(BrowserSourceTest, NamedAddressAsksForTheTokenOnEveryRequest) {
     EXPECT_FALSE(refused.connected());
     EXPECT_FALSE(bare.connected());
     EXPECT_TRUE(refused.messages.isEmpty());
+}
+
+// Another site's page can make the browser ask this server for anything,
+// under its own name after DNS rebinding; only the names the server is
+// reached by, and WebSocket upgrades from its own page, are let in.
+TEST_F(BrowserSourceTest, ForeignHostsAndOriginsAreRefused) {
+    ASSERT_TRUE(start());
+    const int port = source.port();
+    const QByteArray own = "127.0.0.1:" + QByteArray::number(port);
+    const auto request = [&](const QByteArray& target, const QByteArray& headers) {
+        return rawRequest(host, port, "GET " + target + " HTTP/1.1\r\n" + headers + "\r\n");
+    };
+    struct Case {
+        QByteArray target;
+        QByteArray headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"/", "Host: " + own + "\r\n", 200},
+        {"/", "Host: localhost:" + QByteArray::number(port) + "\r\n", 200},
+        {"/", "Host: LOCALHOST:" + QByteArray::number(port) + "\r\n", 200},
+        {"/", "", 403},
+        {"/", "Host: evil.example:" + QByteArray::number(port) + "\r\n", 403},
+        {"/page.js", "Host: evil.example\r\n", 403},
+        {"/skin/plain.png", "Host: 127.0.0.1:1\r\n", 403},
+        {"/ws", "Host: evil.example:" + QByteArray::number(port) + "\r\n" + UPGRADE_HEADERS, 403},
+        {"/ws", "Host: " + own + "\r\nOrigin: http://127.0.0.1:9000\r\n" + UPGRADE_HEADERS, 403},
+        {"/ws", "Host: " + own + "\r\nOrigin: null\r\n" + UPGRADE_HEADERS, 403},
+        {"/ws", "Host: " + own + "\r\nOrigin: http://" + own + "\r\n" + UPGRADE_HEADERS, 101},
+        {"/ws", "Host: " + own + "\r\n" + UPGRADE_HEADERS, 101},
+    };
+    for (const Case& c : cases) {
+        const HttpAnswer answer = request(c.target, c.headers);
+        EXPECT_EQ(answer.status, c.status)
+            << c.target.toStdString() << " " << c.headers.toStdString();
+        // Qt's WebSocket handshake writes fixed CORS headers into its 101
+        // answer, which browsers do not consult for WebSockets; every answer
+        // of this server's own carries none.
+        if (answer.status == 101) continue;
+        EXPECT_FALSE(answer.head.toLower().contains("access-control-allow-origin"))
+            << answer.head.toStdString();
+    }
+}
+
+TEST(RequestGuard, NamesTheServerIsReachedBy) {
+    RequestGuard loopback("127.0.0.1", 8766);
+    for (const char* name : {"127.0.0.1:8766", "localhost:8766", "[::1]:8766", "LocalHost:8766"}) {
+        EXPECT_TRUE(loopback.ownHost(name)) << name;
+    }
+    for (const char* name : {"", "127.0.0.1", "127.0.0.1:8767", "evil.example:8766",
+                             "localhost.evil.example:8766", "127.0.0.2:8766"}) {
+        EXPECT_FALSE(loopback.ownHost(name)) << name;
+    }
+    RequestGuard named("127.0.0.2", 80);
+    EXPECT_TRUE(named.ownHost("127.0.0.2:80"));
+    EXPECT_TRUE(named.ownHost("127.0.0.2"));
+    EXPECT_FALSE(named.ownHost("localhost"));
+
+    RequestGuard everywhere("0.0.0.0", 8766);
+    EXPECT_FALSE(everywhere.ownHost("0.0.0.0:8766"));
+    for (const std::string& address : reachableAddresses("0.0.0.0")) {
+        EXPECT_TRUE(everywhere.ownHost(hostAndPort(address, 8766))) << address;
+    }
+
+    EXPECT_TRUE(RequestGuard::ownOrigin("", "127.0.0.1:8766"));
+    EXPECT_TRUE(RequestGuard::ownOrigin("http://LOCALHOST:8766", "localhost:8766"));
+    for (const char* origin :
+         {"null", "https://localhost:8766", "http://localhost:8767", "http://evil.example"}) {
+        EXPECT_FALSE(RequestGuard::ownOrigin(origin, "localhost:8766")) << origin;
+    }
+}
+
+// Connections that send nothing, or their head a byte at a time, or no
+// token, cannot keep a page out: a refused request is closed at once, a
+// head must be whole within 2 s, and when every slot is taken the one that
+// has waited longest for its head makes room.
+TEST_F(BrowserSourceTest, IdleAndSlowPeersCannotStarveThePage) {
+    const std::string token = newToken();
+    if (!start("127.0.0.2", token)) GTEST_SKIP() << "127.0.0.2 cannot be listened on here";
+    const quint16 port = static_cast<quint16>(source.port());
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(host, port);
+        if (i % 2 == 0) idle.back()->write("GET / HTTP/1.1\r\nHost: ");  // and no more
+    }
+    QTcpSocket tokenless;
+    tokenless.connectToHost(host, port);
+    tokenless.write("GET /ws HTTP/1.1\r\n");  // the rest of the head never comes
+    ASSERT_TRUE(waitUntil([&] { return tokenless.bytesAvailable() > 0; }, 5s));
+    EXPECT_TRUE(tokenless.readAll().startsWith("HTTP/1.1 403"));
+
+    const QByteArray query = "?token=" + QByteArray::fromStdString(token);
+    EXPECT_EQ(get(host, port, "/" + query).status, 200);
+    Page page(wsUrl(query));
+    EXPECT_TRUE(waitUntil([&] { return page.connected(); }, 5s));
+
+    QTcpSocket& last = *idle.back();
+    ASSERT_TRUE(last.waitForConnected(1000));
+    // Well before the 10 s a request has to read its answer.
+    EXPECT_TRUE(waitUntil([&] { return last.state() == QAbstractSocket::UnconnectedState; }, 6s));
 }
 
 TEST_F(BrowserSourceTest, AnAddressInUseIsReportedAndNothingRuns) {

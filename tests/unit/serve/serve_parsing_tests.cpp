@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "serve/http_request.h"
 #include "serve/serve_address.h"
 
@@ -47,6 +49,25 @@ TEST(ServeAddress, OnlyTheDefaultLoopbackAddressesGoWithoutToken) {
     }
 }
 
+// 0.0.0.0 and :: are no address another computer can open: the machine's
+// own addresses stand in for them.
+TEST(ServeAddress, ReachableAddressesNameTheInterfaces) {
+    const std::vector<std::string> everywhere = reachableAddresses("0.0.0.0");
+    EXPECT_NE(std::find(everywhere.begin(), everywhere.end(), "127.0.0.1"), everywhere.end());
+    for (const std::string& address : everywhere) {
+        EXPECT_EQ(address.find(':'), std::string::npos) << address;
+        EXPECT_NE(address, "0.0.0.0");
+    }
+    for (const std::string& address : reachableAddresses("::")) {
+        EXPECT_NE(address.find(':'), std::string::npos) << address;
+        EXPECT_NE(address.rfind("fe80", 0), 0u) << address;
+        EXPECT_NE(address, "::");
+    }
+    EXPECT_EQ(reachableAddresses("192.168.1.5"), std::vector<std::string>{"192.168.1.5"});
+    EXPECT_EQ(hostAndPort("::1", 80), "[::1]:80");
+    EXPECT_EQ(hostAndPort("10.0.0.2", 8766), "10.0.0.2:8766");
+}
+
 TEST(ServeAddress, TokensAreLongAndFresh) {
     const std::string first = newToken();
     EXPECT_EQ(first.size(), 32u);
@@ -70,6 +91,23 @@ TEST(HttpRequest, ReadsPathTokenAndUpgrade) {
     EXPECT_EQ(request.path, "/skin/a%20b.png");
     EXPECT_EQ(request.token, "");
     EXPECT_FALSE(request.websocket);
+}
+
+TEST(HttpRequest, ReadsHostAndOriginAndTheLineAlone) {
+    HttpRequest request;
+    ASSERT_EQ(
+        parseRequestHead("GET / HTTP/1.1\r\nhost: Example:80\r\nORIGIN: http://a\r\n\r\n", request),
+        HeadStatus::complete);
+    EXPECT_EQ(request.host, "Example:80");
+    EXPECT_EQ(request.origin, "http://a");
+
+    HttpRequest line;
+    EXPECT_EQ(parseRequestLine("GET /ws?token=t HTTP/1.1", line), HeadStatus::incomplete);
+    ASSERT_EQ(parseRequestLine("GET /ws?token=t HTTP/1.1\r\nHo", line), HeadStatus::complete);
+    EXPECT_EQ(line.path, "/ws");
+    EXPECT_EQ(line.token, "t");
+    EXPECT_EQ(parseRequestLine("GET\r\n", line), HeadStatus::malformed);
+    EXPECT_EQ(parseRequestLine(QByteArray(MAX_REQUEST_HEAD, 'x'), line), HeadStatus::too_large);
 }
 
 TEST(HttpRequest, IncompleteOversizedAndMalformedHeads) {

@@ -157,3 +157,44 @@ TEST(ShippedSkins, EachSkinHasATwinAtTwiceTheSize) {
     }
     EXPECT_EQ(twins, 4);
 }
+
+namespace {
+
+Uint8 alphaAt(const SDL_Surface* image, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], image->format, &r, &g, &b, &a);
+    return a;
+}
+
+}  // namespace
+
+// For laying the controller over footage: a background that is the
+// controller alone, clear around it, solid inside, and anti-aliased between.
+TEST(ShippedSkins, EachHasATransparentBackgroundOfTheControllerAlone) {
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
+    ASSERT_FALSE(skins.empty());
+    for (const auto& skin : skins) {
+        const auto found =
+            std::find_if(skin->backgrounds.begin(), skin->backgrounds.end(),
+                         [](const Background& b) { return b.name == "Transparent"; });
+        ASSERT_NE(found, skin->backgrounds.end()) << skin->name;
+        const SDL_Surface* image = found->img.get();
+        ASSERT_NE(image, nullptr) << skin->name;
+        ASSERT_EQ(image->format->BytesPerPixel, 4) << skin->name;
+        int clear = 0, solid = 0, partial = 0;
+        for (int y = 0; y < image->h; ++y) {
+            for (int x = 0; x < image->w; ++x) {
+                const Uint8 alpha = alphaAt(image, x, y);
+                (alpha == 0 ? clear : alpha == 255 ? solid : partial) += 1;
+            }
+        }
+        EXPECT_EQ(alphaAt(image, 0, 0), 0) << skin->name;
+        EXPECT_EQ(alphaAt(image, image->w - 1, image->h - 1), 0) << skin->name;
+        EXPECT_EQ(alphaAt(image, image->w / 2, image->h / 2), 255) << skin->name;
+        EXPECT_GT(clear, image->w * image->h / 20) << skin->name;
+        EXPECT_GT(solid, image->w * image->h / 4) << skin->name;
+        EXPECT_GT(partial, 0) << skin->name;  // edges are smoothed, not cut out
+    }
+}
