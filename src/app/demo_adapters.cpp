@@ -9,11 +9,12 @@
 #include <csignal>
 #include <filesystem>
 
+#include "common/game_console.h"
+
 namespace ostrel::app {
 
 namespace {
 
-constexpr const char* CONSOLES[] = {"nes", "snes", "n64", "gamecube"};
 constexpr int START_TIMEOUT_MS = 5000;
 constexpr int STOP_TIMEOUT_MS = 2000;
 
@@ -34,11 +35,12 @@ DemoAdapters::DemoAdapters(const std::string& simulator, const std::string& runt
         return;
     }
     std::map<std::string, std::string> links;
-    for (const char* console : CONSOLES) {
-        const QString link = folder_.filePath(console);
+    for (const common::ConsoleInfo& info : common::consoles()) {
+        const std::string console(info.name);
+        const QString link = folder_.filePath(QString::fromStdString(console));
         auto process = std::make_unique<QProcess>();
         process->setProgram(QString::fromStdString(simulator));
-        process->setArguments({"--console", console, "--link", link});
+        process->setArguments({"--console", QString::fromStdString(console), "--link", link});
         // Nobody reads the simulator's "plugged" lines; its errors reach the console.
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "common/version.h"
 
 using namespace ostrel::app;
 using Outcome = CommandLine::Outcome;
@@ -29,7 +30,8 @@ TEST(CommandLine, HelpNamesTheCommandOstrelAndTheDebugOption) {
 TEST(CommandLine, VersionPrintsNameAndVersion) {
     const CommandLine result = parse({"--version"});
     EXPECT_EQ(result.outcome, Outcome::ShowVersion);
-    EXPECT_EQ(result.message, "Ostrel 1.6.1\n");
+    EXPECT_EQ(result.message, "Ostrel " + std::string(ostrel::VERSION).substr(1) + "\n")
+        << "the version without its V";
     EXPECT_EQ(result.message, versionText());
 }
 

@@ -225,11 +225,14 @@ TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
     const config::AddedSetting added({"test_steps", 7, 0, 20, config::SettingControl::Number,
                                       "Display", "Test steps:", "steps", ""});
     ASSERT_TRUE(added.added());
+    // The store learns its typed keys when it is made, as the program's is
+    // after the table is complete.
+    cfg_ = config::Config(configPath(), config::programDefaults());
     writeConfig("test_steps=99\n");
     open();
     ASSERT_NE(spin("test_steps"), nullptr);
     EXPECT_EQ(spin("test_steps")->text(), "20");
-    EXPECT_EQ(dialog_->findChild<QLabel*>("test_steps_range")->text(), "0–20 steps");
+    EXPECT_EQ(dialog_->findChild<QLabel*>("test_steps_range")->text(), "0\u201320 steps");
     QTest::keyClick(spin("test_steps"), Qt::Key_Down);
 
     dialog_->saveSettings();
