@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 
+#include "config/profiles.h"
 #include "serve/serve_address.h"
 
 namespace ostrel::app {
@@ -55,6 +56,11 @@ struct Options {
                              "while the display runs; ADDR:PORT listens on ADDR instead, and "
                              "asks for the printed token.",
                              "[ADDR:]PORT"};
+    QCommandLineOption profile{"profile",
+                               "Use the settings of profile NAME (1 to 32 letters, digits, - "
+                               "or _), kept apart from every other profile, so that several "
+                               "copies run side by side; made from the defaults when new.",
+                               "NAME"};
 };
 
 const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
@@ -63,10 +69,11 @@ const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
 // application object and names the executable file instead of the program.
 QString helpText(const Options& options) {
     const QList<const QCommandLineOption*> all = {
-        &options.help,        &options.debug,  &options.port,   &options.go,
-        &options.check_skins, &options.serve,  &options.record, &options.replay,
-        &options.loop,        &options.render, &options.output, &options.skin,
-        &options.background,  &options.scale,  &options.fps,    &options.transparent};
+        &options.help,       &options.debug,       &options.port,   &options.go,
+        &options.profile,    &options.check_skins, &options.serve,  &options.record,
+        &options.replay,     &options.loop,        &options.render, &options.output,
+        &options.skin,       &options.background,  &options.scale,  &options.fps,
+        &options.transparent};
     QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
     for (const QCommandLineOption* option : all) {
         QStringList names;
@@ -162,10 +169,10 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
 CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
-    parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
-                       options.serve, options.record, options.replay, options.loop, options.render,
-                       options.output, options.skin, options.background, options.scale, options.fps,
-                       options.transparent});
+    parser.addOptions({options.help, options.debug, options.port, options.go, options.profile,
+                       options.check_skins, options.serve, options.record, options.replay,
+                       options.loop, options.render, options.output, options.skin,
+                       options.background, options.scale, options.fps, options.transparent});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -193,6 +200,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return error("argument --serve: not a port or ADDR:PORT: " +
                          parser.value(options.serve));
         }
+    }
+
+    if (parser.isSet(options.profile)) {
+        result.profile = lastValue(parser, options.profile).toStdString();
+        const std::string problem = config::profileNameProblem(result.profile);
+        if (!problem.empty())
+            return error("argument --profile: " + QString::fromStdString(problem));
     }
 
     const QString recording_error = readRecordingOptions(parser, options, result);

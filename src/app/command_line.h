@@ -28,7 +28,8 @@ struct CommandLine {
     double scale = 1.0;
     int fps = 60;
     bool transparent = false;
-    std::string serve;  // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
+    std::string serve;    // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
+    std::string profile;  // --profile: a valid profile name; empty for the default settings
 };
 
 // Reads the program's arguments (the first entry is the program itself).

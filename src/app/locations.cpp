@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
+
+#include "config/profiles.h"
 
 namespace ostrel::app {
 
@@ -38,6 +41,14 @@ bool writableByUs(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// What every layout derives from where its config.txt is.
+Locations withDerivedFolders(Locations locations) {
+    const fs::path config_dir = fs::path(locations.config_file).parent_path();
+    locations.recordings_dir = (config_dir / "recordings").string();
+    locations.profiles_folder = (config_dir / "profiles").string();
+    return locations;
+}
+
 }  // namespace
 
 Environment Environment::current() {
@@ -53,7 +64,7 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
         locations.config_file = program_dir + "/config.txt";
         locations.resource_dir = program_dir;
         locations.skin_roots = {program_dir};
-        return locations;
+        return withDerivedFolders(locations);
     }
     const std::string bundled = has_data_dir ? data_dir.lexically_normal().string() : program_dir;
     const fs::path config_home =
@@ -63,7 +74,24 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
     locations.config_file = (config_home / "ostrel" / "config.txt").string();
     locations.resource_dir = bundled;
     locations.skin_roots = {bundled, (data_home / "ostrel").string()};
+    return withDerivedFolders(locations);
+}
+
+// The profile's recordings sit in a folder named like its settings folder,
+// next to where recordings go without a profile, wherever that is.
+Locations withProfile(Locations locations, const std::string& name) {
+    const fs::path folder = config::profileFolder(locations.profiles_folder, name);
+    locations.profile = name;
+    locations.config_file = (folder / "config.txt").string();
+    const fs::path recordings_base = fs::path(locations.recordings_dir).parent_path();
+    locations.recordings_dir = (recordings_base / "profiles" / name / "recordings").string();
     return locations;
+}
+
+std::string portClaimsFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) return {};
+    return (fs::path(runtime.toStdString()) / "ostrel" / "ports").string();
 }
 
 void prepareConfigFolder(const std::string& config_file) {

@@ -13,9 +13,17 @@ namespace ostrel::app {
 // whose folder the user may not write) follows the desktop conventions:
 // settings in $XDG_CONFIG_HOME/ostrel/config.txt, resources and bundled skins
 // in PREFIX/share/ostrel, the user's own skins in $XDG_DATA_HOME/ostrel/skins.
+//
+// A profile (--profile NAME) moves the settings to
+// PROFILES/NAME/config.txt and the menu-started recordings to a folder of the
+// profile's own, where PROFILES is the "profiles" folder beside the default
+// config.txt; everything else is shared.
 struct Locations {
     bool installed = false;
+    std::string profile;  // empty: no profile, the default config.txt
     std::string config_file;
+    std::string recordings_dir;           // where the display window's menu records
+    std::string profiles_folder;          // holds one folder per profile
     std::string resource_dir;             // font.ttf, icon.ico, icon.png
     std::vector<std::string> skin_roots;  // each holds a "skins" folder; bundled first
 };
@@ -30,6 +38,14 @@ struct Environment {
 };
 
 Locations findLocations(const std::string& program_dir, const Environment& environment);
+
+// The locations of profile `name` (a valid name; see config/profiles.h).
+Locations withProfile(Locations locations, const std::string& name);
+
+// The folder in which the running copies claim the serial ports they read,
+// in the user's runtime folder (XDG_RUNTIME_DIR, or Qt's private fallback);
+// empty when there is none, and then no ports are claimed.
+std::string portClaimsFolder();
 
 // Creates the folder that holds `config_file` when it is missing; a folder
 // that cannot be made shows as a failed save later, naming the file.

@@ -93,8 +93,4 @@ display::FrameLoopHooks recordingHooks(record::RecordingSession& session,
     return hooks;
 }
 
-std::string recordingsFolder(const std::string& config_file) {
-    return (std::filesystem::path(config_file).parent_path() / "recordings").string();
-}
-
 }  // namespace ostrel::app

@@ -24,7 +24,4 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
 display::FrameLoopHooks recordingHooks(record::RecordingSession& session,
                                        const std::string& record_path);
 
-// The folder beside the settings file that the menu's recordings go to.
-std::string recordingsFolder(const std::string& config_file);
-
 }  // namespace ostrel::app

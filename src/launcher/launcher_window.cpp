@@ -15,7 +15,6 @@
 #include "about_box.h"
 #include "common/console.h"
 #include "common/game_console.h"
-#include "common/version.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
 #include "port_problem.h"
@@ -75,7 +74,7 @@ std::string joined(const std::vector<std::string>& texts, const std::string& sep
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::Output output)
     : cfg_(cfg), handover_(handover), output_(std::move(output)) {
-    setWindowTitle(QString("Ostrel - %1").arg(VERSION));
+    setWindowTitle(launcherTitle(""));
     auto* central = new QWidget;
     grid_ = new QGridLayout(central);
     grid_->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +89,9 @@ LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::
 // the main window and its device row exist and before the lists are built.
 void LauncherWindow::build(const LauncherOptions& options) {
     extra_ports_ = options.extra_ports;
+    profile_ = options.profiles.current;
+    port_claims_.folder = options.port_claims_folder;
+    setWindowTitle(launcherTitle(profile_));
     setIcon(this);
     createSelectors();
     armPortTimer();
@@ -100,7 +102,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     createControllerRow();
     createLists();
     createOptionsFrame();
-    createMenuBar();
+    createMenuBar(options.profiles);
     connectHandlers();
     refreshPorts();
     connect(go_button_, &QPushButton::clicked, this, &LauncherWindow::goClicked);
@@ -213,10 +215,14 @@ void LauncherWindow::createOptionsFrame() {
     grid_->addWidget(frame, 3, 0, 1, 2);
 }
 
-void LauncherWindow::createMenuBar() {
+void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
     QMenu* settings = menuBar()->addMenu("Settings");
     connect(settings->addAction("Edit Settings"), &QAction::triggered, this,
             [this] { showSettingsWindow(cfg_, this); });
+    if (!profiles.profiles_folder.empty()) {
+        new ProfileMenu(menuBar()->addMenu("Profiles"), profiles,
+                        [this](const std::string& problem) { reportGoFailure(problem); });
+    }
     QMenu* help = menuBar()->addMenu("Help");
     connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this); });
 }
@@ -238,7 +244,9 @@ void LauncherWindow::connectHandlers() {
 void LauncherWindow::refreshPorts() {
     old_ports_ = std::move(ports_);
     ports_ = enumeratePorts(extra_ports_);
+    markClaimedPorts();
     if (portsChanged(ports_, old_ports_)) {
+        const std::string chosen_device = chosenDevice();
         devices_.clear();
         // Replacing the entries must not touch the text: the check below
         // decides whether the chosen port is still there.
@@ -247,18 +255,41 @@ void LauncherWindow::refreshPorts() {
             const QSignalBlocker blocker(ports_menu_);
             ports_menu_->clear();
             for (const PortEntry& port : ports_) {
-                ports_menu_->addItem(QString::fromStdString(port.display_text));
+                ports_menu_->addItem(QString::fromStdString(shownText(port)));
             }
             ports_menu_->setCurrentIndex(-1);
             ports_menu_->setEditText(current);
         }
         for (const PortEntry& port : ports_) {
-            devices_[port.display_text] = port.device;
+            devices_[shownText(port)] = port;
             output_.debug("Detected device: " + port.display_text);
         }
+        keepChosenPort(chosen_device);
     }
     if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
     ports_menu_->setEditText(QString());
+}
+
+void LauncherWindow::markClaimedPorts() {
+    if (port_claims_.folder.empty()) return;
+    for (PortEntry& port : ports_) port.in_use_by = port_claims_.holderOf(port.device);
+}
+
+std::string LauncherWindow::chosenDevice() const {
+    const auto chosen = devices_.find(text(ports_menu_));
+    return chosen == devices_.end() ? std::string() : chosen->second.device;
+}
+
+// A port that another copy takes or lets go changes its text in the list;
+// the choice follows it, so that only a port that went away is unselected.
+void LauncherWindow::keepChosenPort(const std::string& device) {
+    if (device.empty()) return;
+    for (const PortEntry& port : ports_) {
+        if (port.device != device) continue;
+        const QSignalBlocker blocker(ports_menu_);
+        ports_menu_->setEditText(QString::fromStdString(shownText(port)));
+        return;
+    }
 }
 
 void LauncherWindow::typeChanged() {
@@ -329,8 +360,8 @@ void LauncherWindow::goClicked() {
         reportGoFailure("No such device: " + port + ". Choose the adapter's port from the list.");
         return;
     }
-    handover_.device_name = device->second;
-    if (!openSelectedPort()) return;
+    handover_.device_name = device->second.device;
+    if (!claimSelectedPort() || !openSelectedPort()) return;
     handover_.current_skin = getSelectedSkin();
     handover_.current_background = getSelectedBackground();
     if (!handover_.current_skin || !handover_.current_background) {
@@ -339,12 +370,29 @@ void LauncherWindow::goClicked() {
         return;
     }
     handover_.show_counters = show_counters_cb_->isChecked() ? 1 : 0;
-    if (!saveSelection()) {
+    if (!saveSelection(device->second.display_text)) {
         dropGo();
         return;
     }
     port_timer_->stop();
     close();
+}
+
+// Another copy reading the same port would take half of each packet; a
+// claims folder that cannot be used only costs the marks in the device list.
+bool LauncherWindow::claimSelectedPort() {
+    if (port_claims_.folder.empty()) return true;
+    link::ClaimResult claimed = port_claims_.claim(handover_.device_name, profile_);
+    if (claimed.holder) {
+        const std::string who = claimed.holder->empty() ? "" : ", profile " + *claimed.holder;
+        reportGoFailure(handover_.device_name + " is in use by Ostrel" + who +
+                        ". Choose another port, or close that Ostrel first.");
+        dropGo();
+        return false;
+    }
+    if (!claimed.error.empty()) common::printLine("WARNING: " + claimed.error);
+    handover_.port_claim = std::move(claimed.claim);
+    return true;
 }
 
 bool LauncherWindow::openSelectedPort() {
@@ -363,10 +411,10 @@ bool LauncherWindow::openSelectedPort() {
     return true;
 }
 
-bool LauncherWindow::saveSelection() {
+bool LauncherWindow::saveSelection(const std::string& port_text) {
     config::Settings selection;
     selection.set("type", text(types_menu_));
-    selection.set("port", text(ports_menu_));
+    selection.set("port", port_text);
     selection.set("skin", oneLine(handover_.current_skin->name));
     selection.set("skin_dir", oneLine(handover_.current_skin->rel_dir));
     selection.set("background", oneLine(handover_.current_background->name));
@@ -383,6 +431,7 @@ bool LauncherWindow::saveSelection() {
 // phase with a selection that was never saved, and the next Go opens afresh.
 void LauncherWindow::dropGo() {
     handover_.ser.reset();
+    handover_.port_claim = link::PortClaim();
     handover_.device_name.clear();
     handover_.current_skin = nullptr;
     handover_.current_background = nullptr;
@@ -434,7 +483,10 @@ void LauncherWindow::restoreSelection(const config::Settings& saved) {
 void LauncherWindow::restorePort(const config::Settings& saved) {
     const auto port = savedText(saved, "port");
     if (!port) return;
-    const int index = ports_menu_->findText(QString::fromStdString(*port));
+    const auto entry = std::find_if(ports_.begin(), ports_.end(),
+                                    [&](const PortEntry& p) { return p.display_text == *port; });
+    if (entry == ports_.end()) return;
+    const int index = ports_menu_->findText(QString::fromStdString(shownText(*entry)));
     if (index < 0) return;
     {
         const QSignalBlocker blocker(ports_menu_);

@@ -8,7 +8,9 @@
 #include "common/console.h"
 #include "config/config.h"
 #include "handover.h"
+#include "link/port_claims.h"
 #include "port_list.h"
+#include "profile_menu.h"
 #include "window_icon.h"
 
 class QCheckBox;
@@ -30,6 +32,11 @@ struct LauncherOptions {
     bool go = false;                       // press Go once the selection is restored
     // The browser source's address with its token, shown under Go; empty: no line.
     std::string browser_source_url;
+    // The profile in use, and where other profiles are; no Profiles menu
+    // when its folder is empty.
+    ProfileOptions profiles;
+    // Where the running copies claim the ports they read; empty: no claims.
+    std::string port_claims_folder;
 };
 
 // The selection window. Construction only creates the empty main window with
@@ -69,15 +76,19 @@ private:
     void createControllerRow();
     void createLists();
     void createOptionsFrame();
-    void createMenuBar();
+    void createMenuBar(const ProfileOptions& profiles);
     void connectHandlers();
     void selectType(int index);
     void restoreSelection(const config::Settings& saved);
     void restorePort(const config::Settings& saved);
     void restoreSkin(const config::Settings& saved);
     void restoreBackground(const config::Settings& saved);
+    bool claimSelectedPort();
     bool openSelectedPort();
-    bool saveSelection();
+    bool saveSelection(const std::string& port_text);
+    void markClaimedPorts();
+    void keepChosenPort(const std::string& device);
+    std::string chosenDevice() const;
     void dropGo();
     void reportGoFailure(const std::string& message);
     void goFromCommandLine();
@@ -87,12 +98,14 @@ private:
     Handover& handover_;
     common::Output output_;
     std::vector<std::string> extra_ports_;
+    std::string profile_;
+    link::PortClaims port_claims_;
 
     std::vector<PortEntry> ports_;
     std::vector<PortEntry> old_ports_;
-    std::map<std::string, std::string> devices_;  // display text -> device path
-    std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
-    std::string no_skins_message_;                // empty when skins were found
+    std::map<std::string, PortEntry> devices_;  // shown text -> the port
+    std::vector<std::size_t> skin_ptrs_;        // skin list row -> index in skins
+    std::string no_skins_message_;              // empty when skins were found
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;
