@@ -15,6 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Found by fontconfig when the program was configured: the file that the
+// system's DejaVu Sans Mono package installs.
+constexpr const char* SYSTEM_FONT_FILE = OSTREL_SYSTEM_FONT;
+// Beside the program in its build folder; in PREFIX/libexec/ostrel when installed.
+constexpr const char* SIMULATOR = "ostrel-adapter-sim";
+
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -41,14 +47,6 @@ bool writableByUs(const std::string& folder) {
     return ::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-// What every layout derives from where its config.txt is.
-Locations withDerivedFolders(Locations locations) {
-    const fs::path config_dir = fs::path(locations.config_file).parent_path();
-    locations.recordings_dir = (config_dir / "recordings").string();
-    locations.profiles_folder = (config_dir / "profiles").string();
-    return locations;
-}
-
 }  // namespace
 
 Environment Environment::current() {
@@ -63,8 +61,12 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
     if (!locations.installed) {
         locations.config_file = program_dir + "/config.txt";
         locations.resource_dir = program_dir;
+        locations.font_file = program_dir + "/font.ttf";
+        locations.simulator = program_dir + "/" + SIMULATOR;
+        locations.recordings_dir = program_dir + "/recordings";
         locations.skin_roots = {program_dir};
-        return withDerivedFolders(locations);
+        locations.profiles_folder = program_dir + "/profiles";
+        return locations;
     }
     const std::string bundled = has_data_dir ? data_dir.lexically_normal().string() : program_dir;
     const fs::path config_home =
@@ -73,8 +75,19 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
         baseFolder(environment.xdg_data_home, environment.home, ".local/share");
     locations.config_file = (config_home / "ostrel" / "config.txt").string();
     locations.resource_dir = bundled;
+    locations.font_file = program_dir + "/font.ttf";
+    locations.simulator = program_dir + "/" + SIMULATOR;
+    if (has_data_dir) {
+        const fs::path prefix = fs::path(program_dir).parent_path();
+        locations.font_file = SYSTEM_FONT_FILE;
+        locations.simulator =
+            (prefix / "libexec" / "ostrel" / SIMULATOR).lexically_normal().string();
+        locations.doc_dir = (prefix / "share" / "doc" / "ostrel").lexically_normal().string();
+    }
     locations.skin_roots = {bundled, (data_home / "ostrel").string()};
-    return withDerivedFolders(locations);
+    locations.recordings_dir = (data_home / "ostrel" / "recordings").string();
+    locations.profiles_folder = (config_home / "ostrel" / "profiles").string();
+    return locations;
 }
 
 // The profile's recordings sit in a folder named like its settings folder,

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "selection_list.h"
 #include "settings_dialog.h"
 #include "skin/discovery.h"
+#include "skin_order.h"
 
 namespace ostrel::launcher {
 
@@ -92,6 +94,8 @@ void LauncherWindow::build(const LauncherOptions& options) {
     profile_ = options.profiles.current;
     port_claims_.folder = options.port_claims_folder;
     setWindowTitle(launcherTitle(profile_));
+    doc_dir_ = QString::fromStdString(options.doc_dir);
+    demo_ports_ = options.demo_ports;
     setIcon(this);
     createSelectors();
     armPortTimer();
@@ -104,6 +108,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     createOptionsFrame();
     createMenuBar(options.profiles);
     connectHandlers();
+    setTabOrderByReading();
     refreshPorts();
     connect(go_button_, &QPushButton::clicked, this, &LauncherWindow::goClicked);
     selectType(0);
@@ -118,6 +123,7 @@ void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
     std::vector<std::string> folders;
     for (const std::string& root : skin_roots) {
         auto found = skin::discoverSkins(root, output_);
+        skin_folder_of_.insert(skin_folder_of_.end(), found.size(), folders.size());
         std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
         folders.push_back(root + "/skins");
     }
@@ -156,6 +162,7 @@ void LauncherWindow::createGoButton() {
     go_button_->setObjectName("go_button");
     setWidthInChars(go_button_, GO_WIDTH_CHARS);
     go_button_->setEnabled(false);
+    go_button_->setAutoDefault(true);  // Enter on Go goes, as Space does
     grid_->addWidget(padded(go_button_, QMargins(0, 10, 0, 15)), 4, 0, 1, 2, Qt::AlignCenter);
     go_status_ = new QLabel;
     go_status_->setObjectName("go_status");
@@ -215,6 +222,13 @@ void LauncherWindow::createOptionsFrame() {
     grid_->addWidget(frame, 3, 0, 1, 2);
 }
 
+// Tab follows the window as it reads, top to bottom and left to right.
+void LauncherWindow::setTabOrderByReading() {
+    QWidget* const order[] = {ports_menu_,          types_menu_,       skins_listbox_,
+                              backgrounds_listbox_, show_counters_cb_, go_button_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
 void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
     QMenu* settings = menuBar()->addMenu("Settings");
     connect(settings->addAction("Edit Settings"), &QAction::triggered, this,
@@ -224,7 +238,7 @@ void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
                         [this](const std::string& problem) { reportGoFailure(problem); });
     }
     QMenu* help = menuBar()->addMenu("Help");
-    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this); });
+    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this, doc_dir_); });
 }
 
 // Both combo boxes run their handler on every change of their text, typed or
@@ -267,6 +281,8 @@ void LauncherWindow::refreshPorts() {
         keepChosenPort(chosen_device);
     }
     if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
+    // A typed path to a device the scan does not list stays, and can Go.
+    if (isDevicePath(text(ports_menu_))) return;
     ports_menu_->setEditText(QString());
 }
 
@@ -293,11 +309,19 @@ void LauncherWindow::keepChosenPort(const std::string& device) {
 }
 
 void LauncherWindow::typeChanged() {
+    // A demo adapter follows the controller: each simulates one console.
+    for (const auto& [console, port] : demo_ports_) {
+        if (text(ports_menu_) != port) continue;
+        chooseDemoPort();
+        break;
+    }
     skin_ptrs_.clear();
     skins_listbox_->clear();
     backgrounds_listbox_->clear();
     const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
-    for (std::size_t i = 0; i < handover_.skins.size(); ++i) {
+    std::vector<const skin::Skin*> skins;
+    for (const auto& skin : handover_.skins) skins.push_back(skin.get());
+    for (const std::size_t i : listingOrder(skins, skin_folder_of_)) {
         if (handover_.skins[i]->console != console) continue;
         skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
         skin_ptrs_.push_back(i);
@@ -356,11 +380,14 @@ void LauncherWindow::goClicked() {
     go_status_->hide();
     const std::string port = text(ports_menu_);
     const auto device = devices_.find(port);
-    if (device == devices_.end()) {
+    if (device != devices_.end()) {
+        handover_.device_name = device->second.device;
+    } else if (isDevicePath(port)) {
+        handover_.device_name = port;
+    } else {
         reportGoFailure("No such device: " + port + ". Choose the adapter's port from the list.");
         return;
     }
-    handover_.device_name = device->second.device;
     if (!claimSelectedPort() || !openSelectedPort()) return;
     handover_.current_skin = getSelectedSkin();
     handover_.current_background = getSelectedBackground();
@@ -370,7 +397,7 @@ void LauncherWindow::goClicked() {
         return;
     }
     handover_.show_counters = show_counters_cb_->isChecked() ? 1 : 0;
-    if (!saveSelection(device->second.display_text)) {
+    if (!saveSelection()) {
         dropGo();
         return;
     }
@@ -411,10 +438,10 @@ bool LauncherWindow::openSelectedPort() {
     return true;
 }
 
-bool LauncherWindow::saveSelection(const std::string& port_text) {
+bool LauncherWindow::saveSelection() {
     config::Settings selection;
     selection.set("type", text(types_menu_));
-    selection.set("port", port_text);
+    selection.set("port", oneLine(stableDeviceName(handover_.device_name)));
     selection.set("skin", oneLine(handover_.current_skin->name));
     selection.set("skin_dir", oneLine(handover_.current_skin->rel_dir));
     selection.set("background", oneLine(handover_.current_background->name));
@@ -482,15 +509,31 @@ void LauncherWindow::restoreSelection(const config::Settings& saved) {
 
 void LauncherWindow::restorePort(const config::Settings& saved) {
     const auto port = savedText(saved, "port");
+    const std::optional<std::size_t> row =
+        port ? findPortRow(ports_, *port) : std::optional<std::size_t>();
+    if (!row && !demo_ports_.empty()) {
+        chooseDemoPort();
+        return;
+    }
     if (!port) return;
-    const auto entry = std::find_if(ports_.begin(), ports_.end(),
-                                    [&](const PortEntry& p) { return p.display_text == *port; });
-    if (entry == ports_.end()) return;
-    const int index = ports_menu_->findText(QString::fromStdString(shownText(*entry)));
-    if (index < 0) return;
     {
         const QSignalBlocker blocker(ports_menu_);
-        ports_menu_->setCurrentIndex(index);
+        if (row) {
+            ports_menu_->setCurrentIndex(static_cast<int>(*row));
+        } else if (isDevicePath(savedDevicePath(*port))) {
+            ports_menu_->setEditText(QString::fromStdString(savedDevicePath(*port)));
+        }
+    }
+    refreshGoButton();
+}
+
+// The simulated adapter of the chosen controller, so that a demo goes at once.
+void LauncherWindow::chooseDemoPort() {
+    const auto port = demo_ports_.find(types_menu_->currentText().toLower().toStdString());
+    if (port == demo_ports_.end()) return;
+    {
+        const QSignalBlocker blocker(ports_menu_);
+        ports_menu_->setEditText(QString::fromStdString(port->second));
     }
     refreshGoButton();
 }
@@ -498,7 +541,12 @@ void LauncherWindow::restorePort(const config::Settings& saved) {
 void LauncherWindow::restoreSkin(const config::Settings& saved) {
     std::vector<const skin::Skin*> rows;
     for (const std::size_t index : skin_ptrs_) rows.push_back(handover_.skins[index].get());
-    const auto row = findSkinRow(rows, saved);
+    auto row = findSkinRow(rows, saved);
+    // A first start picks a skin whose window fits on the screen.
+    if (!savedText(saved, "skin") && !savedText(saved, "skin_dir")) {
+        const QRect screen = this->screen()->availableGeometry();
+        row = firstFittingRow(rows, screen.width(), screen.height());
+    }
     if (!row) return;
     skins_listbox_->selectOnly(*row);
     skinChanged();

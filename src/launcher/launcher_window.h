@@ -37,6 +37,12 @@ struct LauncherOptions {
     ProfileOptions profiles;
     // Where the running copies claim the ports they read; empty: no claims.
     std::string port_claims_folder;
+    // Where the documentation is installed, for the About box; empty for a
+    // copy run from its build folder.
+    std::string doc_dir;
+    // --demo's simulated adapters by console name ("nes", ... "gamecube"):
+    // the one of the chosen controller is chosen when no saved port is there.
+    std::map<std::string, std::string> demo_ports;
 };
 
 // The selection window. Construction only creates the empty main window with
@@ -78,14 +84,16 @@ private:
     void createOptionsFrame();
     void createMenuBar(const ProfileOptions& profiles);
     void connectHandlers();
+    void setTabOrderByReading();
     void selectType(int index);
     void restoreSelection(const config::Settings& saved);
     void restorePort(const config::Settings& saved);
+    void chooseDemoPort();
     void restoreSkin(const config::Settings& saved);
     void restoreBackground(const config::Settings& saved);
     bool claimSelectedPort();
     bool openSelectedPort();
-    bool saveSelection(const std::string& port_text);
+    bool saveSelection();
     void markClaimedPorts();
     void keepChosenPort(const std::string& device);
     std::string chosenDevice() const;
@@ -100,11 +108,14 @@ private:
     std::vector<std::string> extra_ports_;
     std::string profile_;
     link::PortClaims port_claims_;
+    QString doc_dir_;
+    std::map<std::string, std::string> demo_ports_;
 
     std::vector<PortEntry> ports_;
     std::vector<PortEntry> old_ports_;
     std::map<std::string, PortEntry> devices_;  // shown text -> the port
     std::vector<std::size_t> skin_ptrs_;        // skin list row -> index in skins
+    std::vector<std::size_t> skin_folder_of_;   // index in skins -> its skins folder
     std::string no_skins_message_;              // empty when skins were found
 
     QGridLayout* grid_ = nullptr;

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
+#include "common/version.h"
 #include "support/png.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
@@ -23,8 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string LAUNCHER_TITLE = "^Ostrel - V1.6.1$";
-const std::string DISPLAY_TITLE = "^Ostrel - V1.6.1 - ";
+const std::string LAUNCHER_TITLE = "^Ostrel - " + std::string(VERSION) + "$";
+const std::string DISPLAY_TITLE = "^Ostrel - " + std::string(VERSION) + " - ";
 constexpr auto WINDOW_TIMEOUT = 30s;  // generous: sanitizer builds start slowly
 
 using ostrel::testing::Rgb;
@@ -141,7 +143,8 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
 
     const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
     ASSERT_TRUE(window) << output() << errors();
-    EXPECT_EQ(windowTitle(*window), "Ostrel - V1.6.1 - " + adapterLink() + " (160x120)");
+    EXPECT_EQ(windowTitle(*window),
+              "Ostrel - " + std::string(VERSION) + " - " + adapterLink() + " (160x120)");
     EXPECT_TRUE(findWindows(LAUNCHER_TITLE).empty());
 
     Rgb at_a, at_b, corner;
@@ -168,6 +171,42 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
               "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
               "browser_source_port=0\n" +
                   withPort(SAVED_SELECTION_KEYS, adapterLink()));
+}
+
+// --demo brings its own simulated adapters: the one for the saved controller
+// is chosen, Go shows its packets, and the simulators and their folder go
+// when Ostrel exits.
+TEST_F(ProgramRun, DemoFeedsTheDisplayFromItsSimulatorAndStopsIt) {
+    fs::copy_file(runtime_dir_ / "ostrel-adapter-sim", dir_.path() / "ostrel-adapter-sim");
+    fs::create_directories(dir_.path() / "runtime");
+    dir_.write("config.txt", "type=GameCube\nskin=Test Cube\nskin_dir=cube\n");
+    std::vector<std::string> env = environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"});
+    env.push_back("XDG_RUNTIME_DIR=" + dir_.file("runtime"));
+    ChildProcess program({this->program(), "-d", "--demo", "--go"}, env, dir_.file("ostrel.out"),
+                         dir_.file("ostrel.err"));
+
+    const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
+    ASSERT_TRUE(window) << output() << errors();
+    const std::string title = windowTitle(*window);
+    const std::string folder_start = dir_.file("runtime/ostrel-demo-");
+    const std::size_t start = title.find(folder_start);
+    const std::size_t end = title.rfind(" (");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end) << title;
+    const std::string port = title.substr(start, end - start);
+    EXPECT_EQ(fs::path(port).filename(), "gamecube") << title;
+    // With -d every packet applied is a line of its bits; a GameCube packet has 64.
+    const std::regex packet_line("(^|\n)[01]{64}\n");
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!std::regex_search(output(), packet_line) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(std::regex_search(output(), packet_line)) << output();
+
+    requestClose(*window);
+    EXPECT_EQ(program.waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
+    EXPECT_FALSE(fs::exists(fs::path(port).parent_path())) << "the demo folder is removed";
+    EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
 }
 
 TEST_F(ProgramRun, GoThatCannotOpenThePortKeepsTheLauncher) {
@@ -238,8 +277,9 @@ TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
             startProgram({"--profile", "P" + player, "--go", "--port", link}, "ostrel" + player));
     }
     for (const std::string player : {"1", "2"}) {
-        const auto window =
-            waitForWindow("^Ostrel - V1.6.1 - " + dir_.file("adapter" + player), WINDOW_TIMEOUT);
+        const auto window = waitForWindow(
+            "^Ostrel - " + std::string(VERSION) + " - " + dir_.file("adapter" + player),
+            WINDOW_TIMEOUT);
         ASSERT_TRUE(window) << testing::readFile(dir_.file("ostrel" + player + ".out"));
         EXPECT_TRUE(waitForPicture(
             *window, [](SDL_Surface* shot) { return testing::pixel(shot, 32, 32) == BUTTON_A; }));
@@ -255,7 +295,8 @@ TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
 
 TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
     const auto first = startProgram({"--profile", "P1"}, "first");
-    const auto launcher = waitForWindow("^Ostrel - V1.6.1 - P1$", WINDOW_TIMEOUT);
+    const auto launcher =
+        waitForWindow("^Ostrel - " + std::string(VERSION) + " - P1$", WINDOW_TIMEOUT);
     ASSERT_TRUE(launcher) << testing::readFile(dir_.file("first.out"));
     const auto files = profileFiles();
     ASSERT_EQ(files.count(dir_.file("profiles/P1/profile.lock")), 1u);
@@ -270,11 +311,11 @@ TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
     // Without --go the refusal shows in a box of its own until it is closed.
     const auto in_box = startProgram({"--profile", "P1"}, "third");
     const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
-    while (findWindows("^Ostrel - V1.6.1 - P1$").size() < 2 &&
+    while (findWindows("^Ostrel - " + std::string(VERSION) + " - P1$").size() < 2 &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
     }
-    for (const WindowId window : findWindows("^Ostrel - V1.6.1 - P1$")) {
+    for (const WindowId window : findWindows("^Ostrel - " + std::string(VERSION) + " - P1$")) {
         if (window != *launcher) requestClose(window);
     }
     EXPECT_EQ(in_box->waitForExit(WINDOW_TIMEOUT), 1);
@@ -287,13 +328,14 @@ TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
 
 TEST_F(ProgramRun, ALockLeftByAKilledCopyDoesNotBlockItsProfile) {
     const auto killed = startProgram({"--profile", "P1"}, "killed");
-    ASSERT_TRUE(waitForWindow("^Ostrel - V1.6.1 - P1$", WINDOW_TIMEOUT));
+    ASSERT_TRUE(waitForWindow("^Ostrel - " + std::string(VERSION) + " - P1$", WINDOW_TIMEOUT));
     killed->signal(SIGKILL);
     EXPECT_EQ(killed->waitForExit(WINDOW_TIMEOUT), 128 + SIGKILL);
     ASSERT_TRUE(fs::exists(dir_.file("profiles/P1/profile.lock")));
 
     const auto again = startProgram({"--profile", "P1"});
-    const auto launcher = waitForWindow("^Ostrel - V1.6.1 - P1$", WINDOW_TIMEOUT);
+    const auto launcher =
+        waitForWindow("^Ostrel - " + std::string(VERSION) + " - P1$", WINDOW_TIMEOUT);
     ASSERT_TRUE(launcher) << output();
     requestClose(*launcher);
     EXPECT_EQ(again->waitForExit(WINDOW_TIMEOUT), 0) << output();
