@@ -31,7 +31,7 @@ constexpr auto IDLE_TIME = 20s;
 
 const char* const USAGE =
     "Usage: e2e_latency [--program-dir DIR] [--seconds N] [--taps N] [--only PARTS] [--seed N]\n"
-    "                   [--with EXTRAS]\n"
+    "                   [--with EXTRAS] [--profile NAME]\n"
     "  --program-dir DIR  the built program's directory (default: this build's)\n"
     "  --seconds N        measured seconds per stream (default 30; idle runs 20)\n"
     "  --taps N           taps per console (default 1000)\n"
@@ -39,6 +39,7 @@ const char* const USAGE =
     "  --seed N           the random seed (default: from the clock)\n"
     "  --with EXTRAS      comma-separated: record (every run records with --record),\n"
     "                     page (every run serves --serve with a page connected and reading)\n"
+    "  --profile NAME     every run starts the program with --profile NAME\n"
     "Starts its own Xvfb unless DISPLAY is set.\n";
 
 struct Options {
@@ -48,6 +49,7 @@ struct Options {
     std::set<std::string> parts{"idle", "steady", "console", "busy", "delayed", "large", "taps"};
     unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
     std::set<std::string> extras;
+    std::string profile;
 };
 
 std::set<std::string> splitParts(const std::string& text) {
@@ -73,6 +75,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.parts = splitParts(value);
         } else if (name == "--seed") {
             options.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (name == "--profile") {
+            options.profile = value;
         } else if (name == "--with") {
             options.extras = splitParts(value);
             for (const std::string& extra : options.extras) {
@@ -159,6 +163,7 @@ private:
 // The run's settings with the extras every run of the harness has.
 RunSettings withExtras(RunSettings settings, const Options& options) {
     settings.record = options.extras.count("record") > 0;
+    settings.profile = options.profile;
     if (options.extras.count("page")) settings.serve_port = freeLoopbackPort();
     return settings;
 }

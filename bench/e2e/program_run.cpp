@@ -56,8 +56,12 @@ ProgramRun::ProgramRun(const std::string& program_dir, const RunSettings& settin
     }
     layout_ =
         writeScratchSkin(dir_.path() / "skins", settings.console, settings.width, settings.height);
-    dir_.write("config.txt", configText(settings, layout_, device_path));
+    device_path_ = device_path;
+    const std::string config =
+        settings.profile.empty() ? "config.txt" : "profiles/" + settings.profile + "/config.txt";
+    dir_.write(config, configText(settings, layout_, device_path));
     std::vector<std::string> command{dir_.file("ostrel"), "--port", device_path, "--go"};
+    if (!settings.profile.empty()) command.insert(command.end(), {"--profile", settings.profile});
     if (settings.record) command.insert(command.end(), {"--record", dir_.file("session.txt")});
     if (settings.serve_port > 0) {
         command.insert(command.end(), {"--serve", std::to_string(settings.serve_port)});
@@ -68,7 +72,9 @@ ProgramRun::ProgramRun(const std::string& program_dir, const RunSettings& settin
 }
 
 unsigned long ProgramRun::waitForDisplayWindow() {
-    const auto window = waitForWindow("^Ostrel - .* - .*\\(", std::chrono::seconds(60));
+    // Other copies of the program may be showing windows of their own.
+    const auto window =
+        waitForWindow("^Ostrel - .* - " + device_path_ + " \\(", std::chrono::seconds(60));
     if (!window) throw std::runtime_error("no display window; the program said:\n" + output());
     return *window;
 }

@@ -22,6 +22,7 @@ struct RunSettings {
     int display_delay_ms = 0;
     bool record = false;  // the program records the session to a file (--record)
     int serve_port = 0;   // the program serves its browser source here (--serve); 0: not
+    std::string profile;  // the program runs with --profile; empty: the default config.txt
 };
 
 // Processes other than `allowed` that hold `device_path` open. A program
@@ -46,6 +47,7 @@ public:
 
 private:
     testing::TempDir dir_;
+    std::string device_path_;
     SkinLayout layout_;
     std::unique_ptr<ChildProcess> process_;
 };

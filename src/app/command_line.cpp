@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "common/version.h"
+#include "config/profiles.h"
 #include "serve/serve_address.h"
 
 namespace ostrel::app {
@@ -92,6 +93,11 @@ struct Options {
                              "while the display runs; ADDR:PORT listens on ADDR instead, and "
                              "asks for the printed token.",
                              "[ADDR:]PORT"};
+    QCommandLineOption profile{"profile",
+                               "Use the settings of profile NAME (1 to 32 letters, digits, - "
+                               "or _), kept apart from every other profile, so that several "
+                               "copies run side by side; made from the defaults when new.",
+                               "NAME"};
 };
 
 const QString USAGE = QStringLiteral("Usage: ostrel [options] [PATH]");
@@ -101,13 +107,13 @@ const QString PATH_ARGUMENT = QStringLiteral("The skins tree to check, with --ch
 // Every option in the order help and the manual page list them; the parser
 // knows these and no others.
 QList<const QCommandLineOption*> optionTable(const Options& options) {
-    return {&options.help,        &options.version,  &options.debug,       &options.port,
-            &options.go,          &options.demo,     &options.check_skins, &options.serve,
-            &options.record,      &options.replay,   &options.loop,        &options.render,
-            &options.stats,       &options.timeline, &options.output,      &options.skin,
-            &options.background,  &options.scale,    &options.fps,         &options.transparent,
-            &options.json,        &options.from,     &options.to,          &options.width,
-            &options.frame_offset};
+    return {&options.help,        &options.version,     &options.debug,    &options.port,
+            &options.go,          &options.profile,     &options.demo,     &options.check_skins,
+            &options.serve,       &options.record,      &options.replay,   &options.loop,
+            &options.render,      &options.stats,       &options.timeline, &options.output,
+            &options.skin,        &options.background,  &options.scale,    &options.fps,
+            &options.transparent, &options.json,        &options.from,     &options.to,
+            &options.width,       &options.frame_offset};
 }
 
 QStringList dashedNames(const QCommandLineOption& option) {
@@ -325,6 +331,13 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return error("argument --serve: not a port or ADDR:PORT: " +
                          parser.value(options.serve));
         }
+    }
+
+    if (parser.isSet(options.profile)) {
+        result.profile = lastValue(parser, options.profile).toStdString();
+        const std::string problem = config::profileNameProblem(result.profile);
+        if (!problem.empty())
+            return error("argument --profile: " + QString::fromStdString(problem));
     }
 
     const QString recording_error = readRecordingOptions(parser, options, result);

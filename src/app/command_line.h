@@ -38,7 +38,8 @@ struct CommandLine {
     std::optional<double> to_s;             // --to: the span's end, seconds
     std::optional<int> width;               // --timeline's picture width, pixels
     std::optional<double> frame_offset_ms;  // frame 0 this long after the first press
-    std::string serve;  // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
+    std::string serve;    // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
+    std::string profile;  // --profile: a valid profile name; empty for the default settings
 };
 
 // Reads the program's arguments (the first entry is the program itself).

@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
+
+#include "config/profiles.h"
 
 namespace ostrel::app {
 
@@ -62,6 +65,7 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
         locations.simulator = program_dir + "/" + SIMULATOR;
         locations.recordings_dir = program_dir + "/recordings";
         locations.skin_roots = {program_dir};
+        locations.profiles_folder = program_dir + "/profiles";
         return locations;
     }
     const std::string bundled = has_data_dir ? data_dir.lexically_normal().string() : program_dir;
@@ -82,7 +86,25 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
     }
     locations.skin_roots = {bundled, (data_home / "ostrel").string()};
     locations.recordings_dir = (data_home / "ostrel" / "recordings").string();
+    locations.profiles_folder = (config_home / "ostrel" / "profiles").string();
     return locations;
+}
+
+// The profile's recordings sit in a folder named like its settings folder,
+// next to where recordings go without a profile, wherever that is.
+Locations withProfile(Locations locations, const std::string& name) {
+    const fs::path folder = config::profileFolder(locations.profiles_folder, name);
+    locations.profile = name;
+    locations.config_file = (folder / "config.txt").string();
+    const fs::path recordings_base = fs::path(locations.recordings_dir).parent_path();
+    locations.recordings_dir = (recordings_base / "profiles" / name / "recordings").string();
+    return locations;
+}
+
+std::string portClaimsFolder() {
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) return {};
+    return (fs::path(runtime.toStdString()) / "ostrel" / "ports").string();
 }
 
 void prepareConfigFolder(const std::string& config_file) {

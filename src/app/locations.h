@@ -17,9 +17,16 @@ namespace ostrel::app {
 // $XDG_DATA_HOME/ostrel/recordings (a portable copy's beside it), the
 // documentation in PREFIX/share/doc/ostrel, and the display's font from
 // the system's fonts (the package depends on it instead of carrying a copy).
+//
+// A profile (--profile NAME) moves the settings to PROFILES/NAME/config.txt,
+// where PROFILES is the "profiles" folder beside the default config.txt, and
+// the menu-started recordings to profiles/NAME/recordings beside the default
+// recordings folder; everything else is shared.
 struct Locations {
     bool installed = false;
+    std::string profile;  // empty: no profile, the default config.txt
     std::string config_file;
+    std::string profiles_folder;          // holds one folder per profile
     std::string resource_dir;             // icon.ico, icon.png, and font.ttf when portable
     std::string font_file;                // the display's font
     std::string doc_dir;                  // README.md and docs/; empty when not installed
@@ -38,6 +45,14 @@ struct Environment {
 };
 
 Locations findLocations(const std::string& program_dir, const Environment& environment);
+
+// The locations of profile `name` (a valid name; see config/profiles.h).
+Locations withProfile(Locations locations, const std::string& name);
+
+// The folder in which the running copies claim the serial ports they read,
+// in the user's runtime folder (XDG_RUNTIME_DIR, or Qt's private fallback);
+// empty when there is none, and then no ports are claimed.
+std::string portClaimsFolder();
 
 // Creates the folder that holds `config_file` when it is missing; a folder
 // that cannot be made shows as a failed save later, naming the file.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "launcher/launcher_window.h"
 #include "locations.h"
 #include "practice_commands.h"
+#include "profile_lock.h"
 #include "recording_commands.h"
 #include "render_command.h"
 #include "serving.h"
@@ -45,6 +47,26 @@ int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& 
     return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput(false));
 }
 
+// A profile is held for the whole run. When another copy holds it, this one
+// says so (in a box unless --go asked for no launcher) and writes nothing.
+std::optional<ostrel::app::ProfileLock> holdProfile(const ostrel::app::Locations& locations,
+                                                    bool go) {
+    std::string refusal;
+    ostrel::app::ProfileLock lock = ostrel::app::ProfileLock::take(
+        std::filesystem::path(locations.config_file).parent_path().string(), locations.profile,
+        refusal);
+    if (lock.held()) return lock;
+    ostrel::common::printLine("ERROR: " + refusal);
+    if (!go) ostrel::launcher::showProfileRefusal(locations.profile, refusal);
+    return std::nullopt;
+}
+
+ostrel::launcher::ProfileOptions profileOptions(const ostrel::app::Locations& locations,
+                                                const ostrel::app::CommandLine& command_line) {
+    return {locations.profiles_folder, locations.profile, locations.config_file,
+            QCoreApplication::applicationFilePath().toStdString(), command_line.ports};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +87,10 @@ int main(int argc, char** argv) {
     const common::Output output = common::standardOutput(command_line.debug);
 
     const std::string DIR = common::programDir();
-    const app::Locations locations = app::findLocations(DIR, app::Environment::current());
+    app::Locations locations = app::findLocations(DIR, app::Environment::current());
+    if (!command_line.profile.empty()) {
+        locations = app::withProfile(std::move(locations), command_line.profile);
+    }
     common::setResourceDir(locations.resource_dir);
     common::setFontFile(locations.font_file);
     if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
@@ -89,7 +114,12 @@ int main(int argc, char** argv) {
     silencer.restore();
 
     const std::string CONFIG_FILE = locations.config_file;
-    if (locations.installed) app::prepareConfigFolder(CONFIG_FILE);
+    if (locations.installed || !locations.profile.empty()) app::prepareConfigFolder(CONFIG_FILE);
+    std::optional<app::ProfileLock> profile_lock;
+    if (!locations.profile.empty()) {
+        profile_lock = holdProfile(locations, command_line.go);
+        if (!profile_lock) return 1;
+    }
     config::Config cfg(CONFIG_FILE, config::programDefaults());
 
     app::TextRenderingGuard text_rendering;  // declared first: it must outlive the skins' fonts
@@ -109,6 +139,8 @@ int main(int argc, char** argv) {
         options.demo_ports = demo->ports();
     }
     options.go = command_line.go;
+    options.profiles = profileOptions(locations, command_line);
+    options.port_claims_folder = app::portClaimsFolder();
     options.doc_dir = locations.doc_dir;
     // The token of a named address is made now, so that the launcher can show it.
     std::optional<app::ServePlan> serve_plan = app::planServing(command_line.serve, 0);

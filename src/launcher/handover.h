@@ -6,6 +6,7 @@
 
 #include "config/display_settings.h"
 #include "link/link_state.h"
+#include "link/port_claims.h"
 #include "skin/skin.h"
 
 namespace ostrel::launcher {
@@ -15,6 +16,7 @@ namespace ostrel::launcher {
 struct Handover {
     std::vector<std::unique_ptr<skin::Skin>> skins;  // discovery order
     link::SerialPortPtr ser;
+    link::PortClaim port_claim;  // held while the display reads the port
     std::string device_name;
     skin::Skin* current_skin = nullptr;
     const skin::Background* current_background = nullptr;

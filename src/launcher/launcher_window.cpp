@@ -16,7 +16,6 @@
 #include "about_box.h"
 #include "common/console.h"
 #include "common/game_console.h"
-#include "common/version.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
 #include "port_problem.h"
@@ -77,7 +76,7 @@ std::string joined(const std::vector<std::string>& texts, const std::string& sep
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::Output output)
     : cfg_(cfg), handover_(handover), output_(std::move(output)) {
-    setWindowTitle(QString("Ostrel - %1").arg(VERSION));
+    setWindowTitle(launcherTitle(""));
     auto* central = new QWidget;
     grid_ = new QGridLayout(central);
     grid_->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +91,9 @@ LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::
 // the main window and its device row exist and before the lists are built.
 void LauncherWindow::build(const LauncherOptions& options) {
     extra_ports_ = options.extra_ports;
+    profile_ = options.profiles.current;
+    port_claims_.folder = options.port_claims_folder;
+    setWindowTitle(launcherTitle(profile_));
     doc_dir_ = QString::fromStdString(options.doc_dir);
     demo_ports_ = options.demo_ports;
     setIcon(this);
@@ -104,7 +106,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     createControllerRow();
     createLists();
     createOptionsFrame();
-    createMenuBar();
+    createMenuBar(options.profiles);
     connectHandlers();
     setTabOrderByReading();
     refreshPorts();
@@ -227,10 +229,14 @@ void LauncherWindow::setTabOrderByReading() {
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
-void LauncherWindow::createMenuBar() {
+void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
     QMenu* settings = menuBar()->addMenu("Settings");
     connect(settings->addAction("Edit Settings"), &QAction::triggered, this,
             [this] { showSettingsWindow(cfg_, this); });
+    if (!profiles.profiles_folder.empty()) {
+        new ProfileMenu(menuBar()->addMenu("Profiles"), profiles,
+                        [this](const std::string& problem) { reportGoFailure(problem); });
+    }
     QMenu* help = menuBar()->addMenu("Help");
     connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this, doc_dir_); });
 }
@@ -252,7 +258,9 @@ void LauncherWindow::connectHandlers() {
 void LauncherWindow::refreshPorts() {
     old_ports_ = std::move(ports_);
     ports_ = enumeratePorts(extra_ports_);
+    markClaimedPorts();
     if (portsChanged(ports_, old_ports_)) {
+        const std::string chosen_device = chosenDevice();
         devices_.clear();
         // Replacing the entries must not touch the text: the check below
         // decides whether the chosen port is still there.
@@ -261,20 +269,43 @@ void LauncherWindow::refreshPorts() {
             const QSignalBlocker blocker(ports_menu_);
             ports_menu_->clear();
             for (const PortEntry& port : ports_) {
-                ports_menu_->addItem(QString::fromStdString(port.display_text));
+                ports_menu_->addItem(QString::fromStdString(shownText(port)));
             }
             ports_menu_->setCurrentIndex(-1);
             ports_menu_->setEditText(current);
         }
         for (const PortEntry& port : ports_) {
-            devices_[port.display_text] = port.device;
+            devices_[shownText(port)] = port;
             output_.debug("Detected device: " + port.display_text);
         }
+        keepChosenPort(chosen_device);
     }
     if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
     // A typed path to a device the scan does not list stays, and can Go.
     if (isDevicePath(text(ports_menu_))) return;
     ports_menu_->setEditText(QString());
+}
+
+void LauncherWindow::markClaimedPorts() {
+    if (port_claims_.folder.empty()) return;
+    for (PortEntry& port : ports_) port.in_use_by = port_claims_.holderOf(port.device);
+}
+
+std::string LauncherWindow::chosenDevice() const {
+    const auto chosen = devices_.find(text(ports_menu_));
+    return chosen == devices_.end() ? std::string() : chosen->second.device;
+}
+
+// A port that another copy takes or lets go changes its text in the list;
+// the choice follows it, so that only a port that went away is unselected.
+void LauncherWindow::keepChosenPort(const std::string& device) {
+    if (device.empty()) return;
+    for (const PortEntry& port : ports_) {
+        if (port.device != device) continue;
+        const QSignalBlocker blocker(ports_menu_);
+        ports_menu_->setEditText(QString::fromStdString(shownText(port)));
+        return;
+    }
 }
 
 void LauncherWindow::typeChanged() {
@@ -350,14 +381,14 @@ void LauncherWindow::goClicked() {
     const std::string port = text(ports_menu_);
     const auto device = devices_.find(port);
     if (device != devices_.end()) {
-        handover_.device_name = device->second;
+        handover_.device_name = device->second.device;
     } else if (isDevicePath(port)) {
         handover_.device_name = port;
     } else {
         reportGoFailure("No such device: " + port + ". Choose the adapter's port from the list.");
         return;
     }
-    if (!openSelectedPort()) return;
+    if (!claimSelectedPort() || !openSelectedPort()) return;
     handover_.current_skin = getSelectedSkin();
     handover_.current_background = getSelectedBackground();
     if (!handover_.current_skin || !handover_.current_background) {
@@ -372,6 +403,23 @@ void LauncherWindow::goClicked() {
     }
     port_timer_->stop();
     close();
+}
+
+// Another copy reading the same port would take half of each packet; a
+// claims folder that cannot be used only costs the marks in the device list.
+bool LauncherWindow::claimSelectedPort() {
+    if (port_claims_.folder.empty()) return true;
+    link::ClaimResult claimed = port_claims_.claim(handover_.device_name, profile_);
+    if (claimed.holder) {
+        const std::string who = claimed.holder->empty() ? "" : ", profile " + *claimed.holder;
+        reportGoFailure(handover_.device_name + " is in use by Ostrel" + who +
+                        ". Choose another port, or close that Ostrel first.");
+        dropGo();
+        return false;
+    }
+    if (!claimed.error.empty()) common::printLine("WARNING: " + claimed.error);
+    handover_.port_claim = std::move(claimed.claim);
+    return true;
 }
 
 bool LauncherWindow::openSelectedPort() {
@@ -410,6 +458,7 @@ bool LauncherWindow::saveSelection() {
 // phase with a selection that was never saved, and the next Go opens afresh.
 void LauncherWindow::dropGo() {
     handover_.ser.reset();
+    handover_.port_claim = link::PortClaim();
     handover_.device_name.clear();
     handover_.current_skin = nullptr;
     handover_.current_background = nullptr;

@@ -8,7 +8,9 @@
 #include "common/console.h"
 #include "config/config.h"
 #include "handover.h"
+#include "link/port_claims.h"
 #include "port_list.h"
+#include "profile_menu.h"
 #include "window_icon.h"
 
 class QCheckBox;
@@ -31,6 +33,11 @@ struct LauncherOptions {
     // The browser source's addresses with their token, one a line, shown
     // under Go; empty: no line.
     std::string browser_source_url;
+    // The profile in use, and where other profiles are; no Profiles menu
+    // when its folder is empty.
+    ProfileOptions profiles;
+    // Where the running copies claim the ports they read; empty: no claims.
+    std::string port_claims_folder;
     // Where the documentation is installed, for the About box; empty for a
     // copy run from its build folder.
     std::string doc_dir;
@@ -76,7 +83,7 @@ private:
     void createControllerRow();
     void createLists();
     void createOptionsFrame();
-    void createMenuBar();
+    void createMenuBar(const ProfileOptions& profiles);
     void connectHandlers();
     void setTabOrderByReading();
     void selectType(int index);
@@ -85,8 +92,12 @@ private:
     void chooseDemoPort();
     void restoreSkin(const config::Settings& saved);
     void restoreBackground(const config::Settings& saved);
+    bool claimSelectedPort();
     bool openSelectedPort();
     bool saveSelection();
+    void markClaimedPorts();
+    void keepChosenPort(const std::string& device);
+    std::string chosenDevice() const;
     void dropGo();
     void reportGoFailure(const std::string& message);
     void goFromCommandLine();
@@ -96,15 +107,17 @@ private:
     Handover& handover_;
     common::Output output_;
     std::vector<std::string> extra_ports_;
+    std::string profile_;
+    link::PortClaims port_claims_;
     QString doc_dir_;
     std::map<std::string, std::string> demo_ports_;
 
     std::vector<PortEntry> ports_;
     std::vector<PortEntry> old_ports_;
-    std::map<std::string, std::string> devices_;  // display text -> device path
-    std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
-    std::vector<std::size_t> skin_folder_of_;     // index in skins -> its skins folder
-    std::string no_skins_message_;                // empty when skins were found
+    std::map<std::string, PortEntry> devices_;  // shown text -> the port
+    std::vector<std::size_t> skin_ptrs_;        // skin list row -> index in skins
+    std::vector<std::size_t> skin_folder_of_;   // index in skins -> its skins folder
+    std::string no_skins_message_;              // empty when skins were found
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;

@@ -38,9 +38,15 @@ std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_port
     // port, it is listed only while it exists.
     for (const std::string& device : extra_ports) {
         if (listsDevice(ports, device) || ::access(device.c_str(), F_OK) != 0) continue;
-        ports.push_back(PortEntry{device, device});
+        ports.push_back(PortEntry{device, device, std::nullopt});
     }
     return ports;
+}
+
+std::string shownText(const PortEntry& port) {
+    if (!port.in_use_by) return port.display_text;
+    const std::string who = port.in_use_by->empty() ? "" : ", profile " + *port.in_use_by;
+    return port.display_text + " (in use by Ostrel" + who + ")";
 }
 
 bool isDevicePath(const std::string& path) {

@@ -12,6 +12,9 @@ namespace ostrel::launcher {
 struct PortEntry {
     std::string display_text;
     std::string device;  // the device path that Go opens
+    // The profile of another running copy that reads this port ("" for a
+    // copy without a profile); nothing when none does.
+    std::optional<std::string> in_use_by;
 
     bool operator==(const PortEntry&) const = default;
     auto operator<=>(const PortEntry&) const = default;
@@ -22,6 +25,10 @@ struct PortEntry {
 // `extra_ports` (listed by its path) that the enumeration did not show and
 // that exists at the time of the scan.
 std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_ports);
+
+// What the device box shows for `port`: its display text, and whether
+// another copy of the program reads it ("… (in use by Ostrel, profile P1)").
+std::string shownText(const PortEntry& port);
 
 // True when the two scans do not hold the same ports; order does not count.
 bool portsChanged(std::vector<PortEntry> ports, std::vector<PortEntry> old_ports);

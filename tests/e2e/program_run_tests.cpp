@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -77,28 +79,45 @@ protected:
 
     // The program on the test's X server: the platform variables of the test
     // environment would send it to the offscreen drivers.
-    std::unique_ptr<ChildProcess> startProgram(const std::vector<std::string>& args) const {
+    // Its own runtime folder, so that the ports claimed are the test's alone.
+    std::unique_ptr<ChildProcess> startProgram(const std::vector<std::string>& args,
+                                               const std::string& name = "ostrel") const {
         std::vector<std::string> argv = {program()};
         argv.insert(argv.end(), args.begin(), args.end());
-        return std::make_unique<ChildProcess>(
-            argv, environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"}),
-            dir_.file("ostrel.out"), dir_.file("ostrel.err"));
+        fs::create_directories(dir_.file("runtime"));
+        fs::permissions(dir_.file("runtime"), fs::perms::owner_all);
+        std::vector<std::string> env = environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"});
+        env.push_back("XDG_RUNTIME_DIR=" + dir_.file("runtime"));
+        return std::make_unique<ChildProcess>(argv, env, dir_.file(name + ".out"),
+                                              dir_.file(name + ".err"));
     }
 
-    // The simulator holding "a" on a GameCube controller, linked at adapterLink().
-    std::unique_ptr<ChildProcess> startAdapter() const {
+    // The simulator holding "a" on a GameCube controller, linked at `link`.
+    std::unique_ptr<ChildProcess> startAdapter(const std::string& link = "adapter") const {
         dir_.write("packets.txt", PACKET_A_HELD + "\n");
+        const std::string path = dir_.file(link);
         auto adapter = std::make_unique<ChildProcess>(
-            std::vector<std::string>{(runtime_dir_ / "ostrel-adapter-sim").string(), "--link",
-                                     adapterLink(), "--console", "gamecube", "--play",
-                                     dir_.file("packets.txt"), "--loop"},
-            environmentWithout({}), dir_.file("adapter.out"), dir_.file("adapter.err"));
+            std::vector<std::string>{(runtime_dir_ / "ostrel-adapter-sim").string(), "--link", path,
+                                     "--console", "gamecube", "--play", dir_.file("packets.txt"),
+                                     "--loop"},
+            environmentWithout({}), dir_.file(link + ".out"), dir_.file(link + ".err"));
         const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!fs::exists(adapterLink()) && std::chrono::steady_clock::now() < deadline) {
+        while (!fs::exists(path) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(50ms);
         }
-        EXPECT_TRUE(fs::exists(adapterLink())) << testing::readFile(dir_.file("adapter.err"));
+        EXPECT_TRUE(fs::exists(path)) << testing::readFile(dir_.file(link + ".err"));
         return adapter;
+    }
+
+    // Every file below the profiles folder with its content.
+    std::map<std::string, std::string> profileFiles() const {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_.file("profiles"), error)) {
+            files[entry.path().string()] =
+                entry.is_regular_file() ? testing::readFile(entry.path().string()) : "(folder)";
+        }
+        return files;
     }
 
     // Waits until `surface_test` holds for a screenshot of `window`.
@@ -237,6 +256,98 @@ TEST_F(ProgramRun, HelpAndUnknownOptions) {
         EXPECT_NE((output() + errors()).find("--bogus"), std::string::npos) << errors();
     }
     EXPECT_TRUE(findWindows("^Ostrel").empty());
+    EXPECT_FALSE(fs::exists(configPath()));
+}
+
+const std::string DEFAULT_SETTINGS =
+    "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
+    "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
+    "browser_source_port=0\n";
+
+// Two players: two copies with two profiles, each on its own adapter, run at
+// once; each saves its own selection, and the default settings stay untouched.
+TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
+    const auto adapter1 = startAdapter("adapter1");
+    const auto adapter2 = startAdapter("adapter2");
+    std::vector<std::unique_ptr<ChildProcess>> programs;
+    for (const std::string player : {"1", "2"}) {
+        const std::string link = dir_.file("adapter" + player);
+        dir_.write("profiles/P" + player + "/config.txt", withPort(SAVED_SELECTION_KEYS, link));
+        programs.push_back(
+            startProgram({"--profile", "P" + player, "--go", "--port", link}, "ostrel" + player));
+    }
+    for (const std::string player : {"1", "2"}) {
+        const auto window = waitForWindow(
+            "^Ostrel - " + std::string(VERSION) + " - " + dir_.file("adapter" + player),
+            WINDOW_TIMEOUT);
+        ASSERT_TRUE(window) << testing::readFile(dir_.file("ostrel" + player + ".out"));
+        EXPECT_TRUE(waitForPicture(
+            *window, [](SDL_Surface* shot) { return testing::pixel(shot, 32, 32) == BUTTON_A; }));
+        requestClose(*window);
+    }
+    for (const std::string player : {"1", "2"}) {
+        EXPECT_EQ(programs[std::stoi(player) - 1]->waitForExit(WINDOW_TIMEOUT), 0);
+        EXPECT_EQ(testing::readFile(dir_.file("profiles/P" + player + "/config.txt")),
+                  DEFAULT_SETTINGS + withPort(SAVED_SELECTION_KEYS, dir_.file("adapter" + player)));
+    }
+    EXPECT_FALSE(fs::exists(configPath()));
+}
+
+TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
+    const auto first = startProgram({"--profile", "P1"}, "first");
+    const auto launcher =
+        waitForWindow("^Ostrel - " + std::string(VERSION) + " - P1$", WINDOW_TIMEOUT);
+    ASSERT_TRUE(launcher) << testing::readFile(dir_.file("first.out"));
+    const auto files = profileFiles();
+    ASSERT_EQ(files.count(dir_.file("profiles/P1/profile.lock")), 1u);
+    const std::string refusal =
+        "Profile P1 is already open (process " + std::to_string(first->pid()) + ")";
+
+    const auto with_go = startProgram({"--profile", "P1", "--go"}, "second");
+    EXPECT_EQ(with_go->waitForExit(WINDOW_TIMEOUT), 1);
+    EXPECT_EQ(testing::readFile(dir_.file("second.out")), "ERROR: " + refusal + "\n");
+    EXPECT_EQ(profileFiles(), files);
+
+    // Without --go the refusal shows in a box of its own until it is closed.
+    const auto in_box = startProgram({"--profile", "P1"}, "third");
+    const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
+    while (findWindows("^Ostrel - " + std::string(VERSION) + " - P1$").size() < 2 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    for (const WindowId window : findWindows("^Ostrel - " + std::string(VERSION) + " - P1$")) {
+        if (window != *launcher) requestClose(window);
+    }
+    EXPECT_EQ(in_box->waitForExit(WINDOW_TIMEOUT), 1);
+    EXPECT_EQ(testing::readFile(dir_.file("third.out")), "ERROR: " + refusal + "\n");
+    EXPECT_EQ(profileFiles(), files);
+    EXPECT_TRUE(first->running());
+    requestClose(*launcher);
+    EXPECT_EQ(first->waitForExit(WINDOW_TIMEOUT), 0);
+}
+
+TEST_F(ProgramRun, ALockLeftByAKilledCopyDoesNotBlockItsProfile) {
+    const auto killed = startProgram({"--profile", "P1"}, "killed");
+    ASSERT_TRUE(waitForWindow("^Ostrel - " + std::string(VERSION) + " - P1$", WINDOW_TIMEOUT));
+    killed->signal(SIGKILL);
+    EXPECT_EQ(killed->waitForExit(WINDOW_TIMEOUT), 128 + SIGKILL);
+    ASSERT_TRUE(fs::exists(dir_.file("profiles/P1/profile.lock")));
+
+    const auto again = startProgram({"--profile", "P1"});
+    const auto launcher =
+        waitForWindow("^Ostrel - " + std::string(VERSION) + " - P1$", WINDOW_TIMEOUT);
+    ASSERT_TRUE(launcher) << output();
+    requestClose(*launcher);
+    EXPECT_EQ(again->waitForExit(WINDOW_TIMEOUT), 0) << output();
+    EXPECT_FALSE(fs::exists(dir_.file("profiles/P1/profile.lock")));
+}
+
+TEST_F(ProgramRun, AnInvalidProfileNameIsRefusedBeforeAnythingIsWritten) {
+    const auto program = startProgram({"--profile", "../elsewhere"});
+    EXPECT_EQ(program->waitForExit(WINDOW_TIMEOUT), 2);
+    EXPECT_NE(errors().find("a profile name is 1 to 32 letters"), std::string::npos) << errors();
+    EXPECT_FALSE(fs::exists(dir_.file("profiles")));
+    EXPECT_FALSE(fs::exists(dir_.file("elsewhere")));
     EXPECT_FALSE(fs::exists(configPath()));
 }
 

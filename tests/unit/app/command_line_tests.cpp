@@ -193,3 +193,18 @@ TEST(CommandLine, RecordingOptionsThatDoNotFitAreErrorsSayingWhy) {
         EXPECT_NE(result.message.find(message), std::string::npos) << result.message;
     }
 }
+
+TEST(CommandLine, ProfileTakesOnlyAValidName) {
+    EXPECT_EQ(parse({}).profile, "");
+    EXPECT_EQ(parse({"--profile", "P1"}).profile, "P1");
+    EXPECT_EQ(parse({"--profile=player_2", "--go"}).profile, "player_2");
+    for (const char* bad : {"../elsewhere", "a b", "", "thirty-three-characters-long-name"}) {
+        const CommandLine result = parse({"--profile", bad});
+        EXPECT_EQ(result.outcome, Outcome::Error) << bad;
+        EXPECT_NE(result.message.find("argument --profile: a profile name is 1 to 32 letters"),
+                  std::string::npos)
+            << result.message;
+    }
+    EXPECT_EQ(parse({"--profile"}).outcome, Outcome::Error);
+    EXPECT_NE(parse({"--help"}).message.find("--profile <NAME>"), std::string::npos);
+}

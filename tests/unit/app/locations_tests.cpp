@@ -90,5 +90,42 @@ TEST(Locations, TheConfigFolderIsMadeWhenMissing) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("home/.config/ostrel")));
 }
 
+// A profile moves the settings and the menu's recordings into folders of its
+// own, in either layout, and changes nothing else.
+TEST(Locations, AProfileHasItsOwnSettingsAndRecordings) {
+    TempDir dir;
+    const std::string program_dir = dir.file("ostrel");
+    std::filesystem::create_directories(program_dir + "/skins");
+    std::filesystem::create_directories(dir.file("usr/bin"));
+    std::filesystem::create_directories(dir.file("usr/share/ostrel/skins"));
+    struct Case {
+        std::string program_dir;
+        std::string default_config, default_recordings;
+        std::string profile_config, profile_recordings;
+    };
+    const Case cases[] = {
+        {program_dir, program_dir + "/config.txt", program_dir + "/recordings",
+         program_dir + "/profiles/P1/config.txt", program_dir + "/profiles/P1/recordings"},
+        {dir.file("usr/bin"), "/home/ann/.config/ostrel/config.txt",
+         "/home/ann/.local/share/ostrel/recordings",
+         "/home/ann/.config/ostrel/profiles/P1/config.txt",
+         "/home/ann/.local/share/ostrel/profiles/P1/recordings"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program_dir);
+        const Locations plain = findLocations(c.program_dir, USER_ENVIRONMENT);
+        EXPECT_EQ(plain.profile, "");
+        EXPECT_EQ(plain.config_file, c.default_config);
+        EXPECT_EQ(plain.recordings_dir, c.default_recordings);
+        const Locations profiled = withProfile(plain, "P1");
+        EXPECT_EQ(profiled.profile, "P1");
+        EXPECT_EQ(profiled.config_file, c.profile_config);
+        EXPECT_EQ(profiled.recordings_dir, c.profile_recordings);
+        EXPECT_EQ(profiled.profiles_folder, plain.profiles_folder);
+        EXPECT_EQ(profiled.skin_roots, plain.skin_roots);
+        EXPECT_EQ(profiled.resource_dir, plain.resource_dir);
+    }
+}
+
 }  // namespace
 }  // namespace ostrel::app

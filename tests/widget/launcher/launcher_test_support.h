@@ -81,8 +81,10 @@ protected:
     std::string configText() const { return testing::readFile(configPath()); }
     std::string configPath() const { return program_dir_.file("config.txt"); }
 
-    std::string browser_source_url_;  // given to the next build()
-    bool debug_lines_ = false;        // given to the next build()
+    std::string browser_source_url_;     // given to the next build()
+    bool debug_lines_ = false;           // given to the next build()
+    launcher::ProfileOptions profiles_;  // given to the next build()
+    std::string port_claims_folder_;     // given to the next build()
 
     LauncherWindow& build(std::vector<std::string> extra_ports = {}, bool go = false) {
         LauncherOptions options;
@@ -92,6 +94,8 @@ protected:
         options.extra_ports = std::move(extra_ports);
         options.go = go;
         options.browser_source_url = browser_source_url_;
+        options.profiles = profiles_;
+        options.port_claims_folder = port_claims_folder_;
         window_.reset();
         handover_ = {};
         window_ =
