@@ -35,7 +35,7 @@ struct Options {
     QCommandLineOption output{"output",
                               "With --render: a .webm (VP9 with alpha), .mov (ProRes 4444 with "
                               "alpha) or .mp4 (H.264) file, or a folder ending in / for "
-                              "numbered PNG frames.",
+                              "numbered PNG frames. With --preview: the sheet's .png file.",
                               "OUT"};
     QCommandLineOption skin{"skin",
                             "With --replay or --render: the skin folder to draw with (default: "
@@ -43,9 +43,17 @@ struct Options {
                             "DIR"};
     QCommandLineOption background{"background",
                                   "With --replay or --render: the skin's background to draw on "
-                                  "(default: the saved one).",
+                                  "(default: the saved one). With --preview: draw only on this "
+                                  "background (default: every one).",
                                   "NAME"};
-    QCommandLineOption scale{"scale", "With --render: scale the picture by F (default 1).", "F"};
+    QCommandLineOption scale{"scale",
+                             "With --render: scale the picture by F (default 1). With "
+                             "--preview: scale each cell by F (default 0.5).",
+                             "F"};
+    QCommandLineOption preview{"preview",
+                               "Draw a preview sheet of the skin in DIR, every control in each "
+                               "of its states, to --output without a window, and exit.",
+                               "DIR"};
     QCommandLineOption fps{"fps", "With --render: frames per second, 1 to 240 (default 60).", "N"};
     QCommandLineOption transparent{"transparent",
                                    "With --render: start each frame from full transparency "
@@ -63,10 +71,11 @@ const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
 // application object and names the executable file instead of the program.
 QString helpText(const Options& options) {
     const QList<const QCommandLineOption*> all = {
-        &options.help,        &options.debug,  &options.port,   &options.go,
-        &options.check_skins, &options.serve,  &options.record, &options.replay,
-        &options.loop,        &options.render, &options.output, &options.skin,
-        &options.background,  &options.scale,  &options.fps,    &options.transparent};
+        &options.help,        &options.debug,      &options.port,    &options.go,
+        &options.check_skins, &options.serve,      &options.record,  &options.replay,
+        &options.loop,        &options.render,     &options.preview, &options.output,
+        &options.skin,        &options.background, &options.scale,   &options.fps,
+        &options.transparent};
     QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
     for (const QCommandLineOption* option : all) {
         QStringList names;
@@ -118,6 +127,7 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
     result.record_path = lastValue(parser, options.record).toStdString();
     result.replay_path = lastValue(parser, options.replay).toStdString();
     result.render_path = lastValue(parser, options.render).toStdString();
+    result.preview_dir = lastValue(parser, options.preview).toStdString();
     result.output_path = lastValue(parser, options.output).toStdString();
     result.skin_dir = lastValue(parser, options.skin).toStdString();
     result.background_name = lastValue(parser, options.background).toStdString();
@@ -125,10 +135,21 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
     result.transparent = parser.isSet(options.transparent);
 
     const int modes = int(parser.isSet(options.record)) + int(parser.isSet(options.replay)) +
-                      int(parser.isSet(options.render));
-    if (modes > 1) return "--record, --replay and --render cannot be combined";
-    const bool rendering = parser.isSet(options.render);
-    if (rendering && result.output_path.empty()) return "--render needs --output OUT";
+                      int(parser.isSet(options.render)) + int(parser.isSet(options.preview));
+    if (modes > 1) return "--record, --replay, --render and --preview cannot be combined";
+    const bool previewing = parser.isSet(options.preview);
+    if (previewing) {
+        if (result.output_path.empty()) return "--preview needs --output SHEET.png";
+        for (const QCommandLineOption* option :
+             {&options.skin, &options.fps, &options.transparent}) {
+            if (parser.isSet(*option)) return "--" + option->names().first() + " needs --render";
+        }
+        result.scale = PREVIEW_SCALE;
+    }
+    const bool rendering = parser.isSet(options.render) || previewing;
+    if (parser.isSet(options.render) && result.output_path.empty()) {
+        return "--render needs --output OUT";
+    }
     for (const QCommandLineOption* option :
          {&options.output, &options.scale, &options.fps, &options.transparent}) {
         if (!rendering && parser.isSet(*option))
@@ -164,8 +185,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
                        options.serve, options.record, options.replay, options.loop, options.render,
-                       options.output, options.skin, options.background, options.scale, options.fps,
-                       options.transparent});
+                       options.preview, options.output, options.skin, options.background,
+                       options.scale, options.fps, options.transparent});
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();

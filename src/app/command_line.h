@@ -25,11 +25,16 @@ struct CommandLine {
     std::string output_path;
     std::string skin_dir;         // --skin: empty for the saved skin
     std::string background_name;  // --background: empty for the saved background
-    double scale = 1.0;
+    double scale = 1.0;           // PREVIEW_SCALE with --preview unless given
     int fps = 60;
     bool transparent = false;
-    std::string serve;  // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
+    std::string preview_dir;  // --preview: the skin folder to draw a preview sheet of
+    std::string serve;        // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
 };
+
+// A preview sheet holds dozens of pictures of the skin: at half their size
+// it stays a file that an image viewer opens at once.
+inline constexpr double PREVIEW_SCALE = 0.5;
 
 // Reads the program's arguments (the first entry is the program itself).
 // Help names the program "Ostrel" whatever the executable is called.

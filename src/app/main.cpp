@@ -17,6 +17,7 @@
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"
+#include "preview_command.h"
 #include "recording_commands.h"
 #include "render_command.h"
 #include "serving.h"
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     const app::Locations locations = app::findLocations(DIR, app::Environment::current());
     common::setResourceDir(locations.resource_dir);
     if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
-    // Rendering needs neither a window nor a display either.
+    // Neither do rendering and the preview sheet.
+    if (!command_line.preview_dir.empty()) return app::runPreview(command_line, output);
     if (!command_line.render_path.empty()) {
         const config::Config render_cfg(locations.config_file, config::programDefaults());
         return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
         if (recording_start) recording_start(frame);
         if (serve) serve(frame);
     };
+    hooks.skin_reloaded = serving.skinObserver();
     const int status = display::runDisplayPhase(
         link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
         *handover.current_background, std::move(hooks));

@@ -55,4 +55,13 @@ display::FrameObserver ServingSession::frameObserver() {
     };
 }
 
+display::SkinObserver ServingSession::skinObserver() {
+    if (!feed_) return {};
+    return [this](const skin::Skin& skin) {
+        ++skin_revision_;
+        source_.serveFiles(serve::SkinFiles(skin, skin_revision_));
+        feed_->skinChanged(serve::SkinFiles(skin, skin_revision_));
+    };
+}
+
 }  // namespace ostrel::app

@@ -38,10 +38,14 @@ public:
 
     // What the frame loop calls after each presentation; empty when not serving.
     display::FrameObserver frameObserver();
+    // What the frame loop calls when the skin was loaded again after a save;
+    // empty when not serving.
+    display::SkinObserver skinObserver();
 
 private:
     serve::BrowserSource source_;
     std::optional<serve::FrameFeed> feed_;
+    int skin_revision_ = 0;
 };
 
 }  // namespace ostrel::app

@@ -28,6 +28,7 @@ display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, i
     settings.menu_font_size = config::clampedSetting(snapshot, "menu_font_size");
     settings.show_counters = show_counters != 0;
     settings.display_delay_ms = config::clampedSetting(snapshot, "display_delay_ms");
+    settings.reload_skins = switchedOn(snapshot, "reload_skins");
     return settings;
 }
 

@@ -36,6 +36,7 @@ struct DisplaySettings {
     int menu_font_size = 16;    // points
     bool show_counters = true;  // the launcher's "Show counters:" box at Go
     int display_delay_ms = 0;   // 0..5000: how long received bytes are held before use
+    bool reload_skins = true;   // the skin is loaded again when its files are saved
 
     bool operator==(const DisplaySettings&) const = default;
 };

@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "handover.h"
 #include "port_list.h"
+#include "skin/discovery.h"
 #include "window_icon.h"
 
 class QCheckBox;
@@ -41,7 +42,7 @@ struct LauncherOptions {
 //
 // The widgets carry object names after the program's names for them
 // (ports_menu, types_menu, skins_listbox, backgrounds_listbox, path_label,
-// show_counters_cb, go_button, go_status).
+// show_counters_cb, go_button, go_status, failed_skins_line).
 class LauncherWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ private:
     void createControllerRow();
     void createLists();
     void createOptionsFrame();
+    void createFailedSkinsLine(QGridLayout* options);
     void createMenuBar();
     void connectHandlers();
     void selectType(int index);
@@ -93,6 +95,7 @@ private:
     std::map<std::string, std::string> devices_;  // display text -> device path
     std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
     std::string no_skins_message_;                // empty when skins were found
+    std::vector<skin::FailedSkin> failed_skins_;  // found, but not loaded
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;

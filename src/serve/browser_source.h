@@ -46,6 +46,9 @@ public:
     // that connect later. Safe from any thread: it only queues the message
     // for the server thread and returns at once.
     void publish(std::string message);
+    // Serves the images of `files` instead of the skin's before; safe from
+    // any thread, like publish(), and ordered with it.
+    void serveFiles(SkinFiles files);
     // Closes every connection and ends the thread. Safe to call twice.
     void stop();
 
