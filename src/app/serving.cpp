@@ -46,22 +46,29 @@ ServingSession::ServingSession(const std::optional<ServePlan>& plan, const skin:
     if (plan && startServing(source_, *plan, skin)) feed_.emplace(source_, serve::SkinFiles(skin));
 }
 
-display::FrameObserver ServingSession::frameObserver() {
-    if (!feed_) return {};
-    return [this](const display::FrameView& frame) {
-        // A repaint of the same picture (the right-click menu, a resize)
-        // tells the pages nothing new.
-        if (frame.picture_changed) feed_->framePresented(frame.picture);
+void ServingSession::framePresented(const display::FrameView& frame) {
+    // A repaint of the same picture (the right-click menu, a resize) tells
+    // the pages nothing new.
+    if (feed_ && frame.picture_changed) feed_->framePresented(frame.picture);
+}
+
+display::FrameObserver frameObserverOf(std::shared_ptr<ServingSession> session) {
+    if (!session || !session->serving()) return {};
+    return [session = std::move(session)](const display::FrameView& frame) {
+        session->framePresented(frame);
     };
 }
 
-display::SkinObserver ServingSession::skinObserver() {
-    if (!feed_) return {};
-    return [this](const skin::Skin& skin) {
-        ++skin_revision_;
-        source_.serveFiles(serve::SkinFiles(skin, skin_revision_));
-        feed_->skinChanged(serve::SkinFiles(skin, skin_revision_));
-    };
+void ServingSession::skinReloaded(const skin::Skin& skin) {
+    if (!feed_) return;
+    ++skin_revision_;
+    source_.serveFiles(serve::SkinFiles(skin, skin_revision_));
+    feed_->skinChanged(serve::SkinFiles(skin, skin_revision_));
+}
+
+display::SkinObserver skinObserverOf(std::shared_ptr<ServingSession> session) {
+    if (!session || !session->serving()) return {};
+    return [session = std::move(session)](const skin::Skin& skin) { session->skinReloaded(skin); };
 }
 
 }  // namespace ostrel::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,17 +31,29 @@ bool startServing(serve::BrowserSource& source, const ServePlan& plan, const ski
 
 // The browser source for one display phase, when planned: started at
 // construction, stopped at destruction. `skin` must outlive it.
+class ServingSession;
+
+// What the frame loop calls after each presentation; it shares the session,
+// which so lives as long as the frame loop may call it. Empty when the
+// session is not serving.
+display::FrameObserver frameObserverOf(std::shared_ptr<ServingSession> session);
+
+// What the frame loop calls when the skin was loaded again after a save,
+// sharing the session the same way. Empty when the session is not serving.
+display::SkinObserver skinObserverOf(std::shared_ptr<ServingSession> session);
+
 class ServingSession final {
 public:
     ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin);
     ServingSession(const ServingSession&) = delete;
     ServingSession& operator=(const ServingSession&) = delete;
 
-    // What the frame loop calls after each presentation; empty when not serving.
-    display::FrameObserver frameObserver();
-    // What the frame loop calls when the skin was loaded again after a save;
-    // empty when not serving.
-    display::SkinObserver skinObserver();
+    bool serving() const { return feed_.has_value(); }
+    // Sends a presented frame to the pages when its picture changed.
+    void framePresented(const display::FrameView& frame);
+    // The skin was loaded again after a save: the pages fetch its images
+    // anew and the server serves those of the new skin.
+    void skinReloaded(const skin::Skin& skin);
 
 private:
     serve::BrowserSource source_;
