@@ -52,7 +52,8 @@ struct Options {
     QCommandLineOption output{"output",
                               "With --render: a .webm (VP9 with alpha), .mov (ProRes 4444 with "
                               "alpha) or .mp4 (H.264) file, or a folder ending in / for "
-                              "numbered PNG frames. With --timeline: a .svg or .png file.",
+                              "numbered PNG frames. With --timeline: a .svg or .png"
+                              " file. With --preview: the sheet's .png file.",
                               "OUT"};
     QCommandLineOption skin{"skin",
                             "With --replay or --render: the skin folder to draw with (default: "
@@ -60,9 +61,17 @@ struct Options {
                             "DIR"};
     QCommandLineOption background{"background",
                                   "With --replay or --render: the skin's background to draw on "
-                                  "(default: the saved one).",
+                                  "(default: the saved one). With --preview: draw only on this "
+                                  "background (default: every one).",
                                   "NAME"};
-    QCommandLineOption scale{"scale", "With --render: scale the picture by F (default 1).", "F"};
+    QCommandLineOption scale{"scale",
+                             "With --render: scale the picture by F (default 1). With "
+                             "--preview: scale each cell by F (default 0.5).",
+                             "F"};
+    QCommandLineOption preview{"preview",
+                               "Draw a preview sheet of the skin in DIR, every control in each "
+                               "of its states, to --output without a window, and exit.",
+                               "DIR"};
     QCommandLineOption fps{"fps",
                            "With --render, --timeline or --stats: frames per second, 1 to 240 "
                            "(default 60).",
@@ -107,13 +116,13 @@ const QString PATH_ARGUMENT = QStringLiteral("The skins tree to check, with --ch
 // Every option in the order help and the manual page list them; the parser
 // knows these and no others.
 QList<const QCommandLineOption*> optionTable(const Options& options) {
-    return {&options.help,        &options.version,     &options.debug,    &options.port,
-            &options.go,          &options.profile,     &options.demo,     &options.check_skins,
-            &options.serve,       &options.record,      &options.replay,   &options.loop,
-            &options.render,      &options.stats,       &options.timeline, &options.output,
-            &options.skin,        &options.background,  &options.scale,    &options.fps,
-            &options.transparent, &options.json,        &options.from,     &options.to,
-            &options.width,       &options.frame_offset};
+    return {&options.help,   &options.version,     &options.debug,       &options.port,
+            &options.go,     &options.profile,     &options.demo,        &options.check_skins,
+            &options.serve,  &options.record,      &options.replay,      &options.loop,
+            &options.render, &options.preview,     &options.stats,       &options.timeline,
+            &options.output, &options.skin,        &options.background,  &options.scale,
+            &options.fps,    &options.transparent, &options.json,        &options.from,
+            &options.to,     &options.width,       &options.frame_offset};
 }
 
 QStringList dashedNames(const QCommandLineOption& option) {
@@ -180,7 +189,7 @@ QString lastValue(const QCommandLineParser& parser, const QCommandLineOption& op
     return values.isEmpty() ? QString() : values.last();
 }
 
-enum Mode : unsigned { RECORD = 1, REPLAY = 2, RENDER = 4, STATS = 8, TIMELINE = 16 };
+enum Mode : unsigned { RECORD = 1, REPLAY = 2, RENDER = 4, STATS = 8, TIMELINE = 16, PREVIEW = 32 };
 
 // Which modes an option serves, and how the error names them.
 struct OptionUse {
@@ -253,6 +262,21 @@ QString readNumbers(const QCommandLineParser& parser, const Options& options, Co
     return {};
 }
 
+// A preview sheet takes a skin folder, its output and, optionally, one
+// background and a scale; it has no recording, so the rest do not apply.
+QString readPreviewOptions(const QCommandLineParser& parser, const Options& options,
+                           CommandLine& result) {
+    if (result.output_path.empty()) return "--preview needs --output SHEET.png";
+    for (const QCommandLineOption* option :
+         {&options.skin, &options.fps, &options.transparent, &options.loop, &options.json,
+          &options.width, &options.from, &options.to, &options.frame_offset}) {
+        if (parser.isSet(*option))
+            return "--" + option->names().first() + " cannot be used with --preview";
+    }
+    result.scale = PREVIEW_SCALE;
+    return readNumbers(parser, options, result);
+}
+
 // The options that record, replay, render and study recordings, and the
 // rules that tie them together; the error text, or the empty text when they
 // fit.
@@ -263,6 +287,7 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
     result.render_path = lastValue(parser, options.render).toStdString();
     result.stats_path = lastValue(parser, options.stats).toStdString();
     result.timeline_path = lastValue(parser, options.timeline).toStdString();
+    result.preview_dir = lastValue(parser, options.preview).toStdString();
     result.output_path = lastValue(parser, options.output).toStdString();
     result.skin_dir = lastValue(parser, options.skin).toStdString();
     result.background_name = lastValue(parser, options.background).toStdString();
@@ -270,11 +295,9 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
     result.transparent = parser.isSet(options.transparent);
     result.json = parser.isSet(options.json);
 
-    const std::pair<const QCommandLineOption*, Mode> modes[] = {{&options.record, RECORD},
-                                                                {&options.replay, REPLAY},
-                                                                {&options.render, RENDER},
-                                                                {&options.stats, STATS},
-                                                                {&options.timeline, TIMELINE}};
+    const std::pair<const QCommandLineOption*, Mode> modes[] = {
+        {&options.record, RECORD}, {&options.replay, REPLAY},     {&options.render, RENDER},
+        {&options.stats, STATS},   {&options.timeline, TIMELINE}, {&options.preview, PREVIEW}};
     unsigned mode = 0;
     int mode_count = 0;
     for (const auto& [option, bit] : modes) {
@@ -283,9 +306,10 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
         ++mode_count;
     }
     if (mode_count > 1)
-        return "--record, --replay, --render, --stats and --timeline cannot be combined";
+        return "--record, --replay, --render, --stats, --timeline and --preview cannot be combined";
     if (mode == RENDER && result.output_path.empty()) return "--render needs --output OUT";
     if (mode == TIMELINE && result.output_path.empty()) return "--timeline needs --output OUT";
+    if (mode == PREVIEW) return readPreviewOptions(parser, options, result);
     const QString misplaced = checkOptionModes(parser, options, mode);
     if (!misplaced.isEmpty()) return misplaced;
     return readNumbers(parser, options, result);

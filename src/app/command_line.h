@@ -30,7 +30,7 @@ struct CommandLine {
     std::string output_path;
     std::string skin_dir;         // --skin: empty for the saved skin
     std::string background_name;  // --background: empty for the saved background
-    double scale = 1.0;
+    double scale = 1.0;           // PREVIEW_SCALE with --preview unless given
     int fps = 60;
     bool transparent = false;
     bool json = false;                      // --stats as JSON
@@ -38,9 +38,14 @@ struct CommandLine {
     std::optional<double> to_s;             // --to: the span's end, seconds
     std::optional<int> width;               // --timeline's picture width, pixels
     std::optional<double> frame_offset_ms;  // frame 0 this long after the first press
-    std::string serve;    // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
-    std::string profile;  // --profile: a valid profile name; empty for the default settings
+    std::string serve;        // --serve as given ("PORT" or "ADDR:PORT"); empty when absent
+    std::string profile;      // --profile: a valid profile name; empty for the default settings
+    std::string preview_dir;  // --preview: the skin folder to draw a preview sheet of
 };
+
+// A preview sheet holds dozens of pictures of the skin: at half their size
+// it stays a file that an image viewer opens at once.
+inline constexpr double PREVIEW_SCALE = 0.5;
 
 // Reads the program's arguments (the first entry is the program itself).
 // Help and errors name the program "ostrel" whatever the executable is called.

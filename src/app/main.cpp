@@ -22,6 +22,7 @@
 #include "launcher/launcher_window.h"
 #include "locations.h"
 #include "practice_commands.h"
+#include "preview_command.h"
 #include "profile_lock.h"
 #include "recording_commands.h"
 #include "render_command.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         return app::runStats(command_line, stats_cfg.loadAll(), output);
     }
     if (!command_line.timeline_path.empty()) return app::runTimeline(command_line, output);
+    if (!command_line.preview_dir.empty()) return app::runPreview(command_line, output);
     if (!command_line.render_path.empty()) {
         const config::Config render_cfg(locations.config_file, config::programDefaults());
         return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
         if (recording_start) recording_start(frame);
         if (serve) serve(frame);
     };
+    hooks.skin_reloaded = app::skinObserverOf(serving);
     const int status = display::runDisplayPhase(
         link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
         *handover.current_background, std::move(hooks));

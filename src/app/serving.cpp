@@ -60,4 +60,16 @@ display::FrameObserver frameObserverOf(std::shared_ptr<ServingSession> session) 
     };
 }
 
+void ServingSession::skinReloaded(const skin::Skin& skin) {
+    if (!feed_) return;
+    ++skin_revision_;
+    source_.serveFiles(serve::SkinFiles(skin, skin_revision_));
+    feed_->skinChanged(serve::SkinFiles(skin, skin_revision_));
+}
+
+display::SkinObserver skinObserverOf(std::shared_ptr<ServingSession> session) {
+    if (!session || !session->serving()) return {};
+    return [session = std::move(session)](const skin::Skin& skin) { session->skinReloaded(skin); };
+}
+
 }  // namespace ostrel::app

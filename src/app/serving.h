@@ -41,6 +41,10 @@ class ServingSession;
 // session is not serving.
 display::FrameObserver frameObserverOf(std::shared_ptr<ServingSession> session);
 
+// What the frame loop calls when the skin was loaded again after a save,
+// sharing the session the same way. Empty when the session is not serving.
+display::SkinObserver skinObserverOf(std::shared_ptr<ServingSession> session);
+
 class ServingSession final {
 public:
     ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin);
@@ -50,10 +54,14 @@ public:
     bool serving() const { return feed_.has_value(); }
     // Sends a presented frame to the pages when its picture changed.
     void framePresented(const display::FrameView& frame);
+    // The skin was loaded again after a save: the pages fetch its images
+    // anew and the server serves those of the new skin.
+    void skinReloaded(const skin::Skin& skin);
 
 private:
     serve::BrowserSource source_;
     std::optional<serve::FrameFeed> feed_;
+    int skin_revision_ = 0;
 };
 
 }  // namespace ostrel::app

@@ -18,6 +18,7 @@ struct DisplaySettings {
     int menu_font_size = 0;      // points
     bool show_counters = false;  // the launcher's "Show counters:" box at Go
     int display_delay_ms = 0;    // how long received bytes are held before use
+    bool reload_skins = false;   // the skin is loaded again when its files are saved
 
     bool operator==(const DisplaySettings&) const = default;
 };

@@ -26,6 +26,7 @@ constexpr std::array BUILT_IN_SETTINGS = {
     SettingDescriptor{"show_counters",       1,       0,    1,     None,   "",                          "",                       "",       "",                 &DisplaySettings::show_counters},
     SettingDescriptor{"display_delay_ms",    0,       0,    5000,  Number, "Display",                   "Display delay (ms):",    "ms",     "",                 &DisplaySettings::display_delay_ms},
     SettingDescriptor{"browser_source_port", 0,       0,    65535, Number, "Browser Source",            "Browser source port:",   "",       "0 is off",         {}},
+    SettingDescriptor{"reload_skins",        1,       0,    1,     Switch, "Display",                   "Reload skins when saved: ", "",    "",                 &DisplaySettings::reload_skins},
     // clang-format on
 };
 

@@ -19,9 +19,11 @@ DisplayPhase::DisplayPhase(link::LinkState& link_state, const DisplaySettings& d
                            FrameLoopHooks frame_hooks)
     : link(link_state),
       settings(display_settings),
-      skin(current_skin),
-      background(current_background),
+      skin(&current_skin),
+      background(&current_background),
       hooks(std::move(frame_hooks)),
+      reloader(display_settings.reload_skins ? std::make_unique<SkinReloader>(current_skin)
+                                             : nullptr),
       serial(hooks.source ? nullptr : std::make_unique<link::SerialSource>(link_state)),
       input(sourceOf(hooks, serial), link::LinkSettings{display_settings.show_menu},
             Micros{display_settings.display_delay_ms} * 1000),

@@ -16,6 +16,7 @@
 #include "link/link_input.h"
 #include "link/serial_link.h"
 #include "skin/skin.h"
+#include "skin_reload.h"
 
 // How to plug into the frame loop. The loop reads its bytes from a
 // link::InputSource: the adapter's serial port unless FrameLoopHooks::source
@@ -48,6 +49,8 @@ struct FrameView {
 using PacketObserver = std::function<void(std::string_view bits, Micros arrival_us)>;
 using FrameObserver = std::function<void(const FrameView& frame)>;
 using MonotonicClock = std::function<Micros()>;
+// Told of the skin now shown after its files were saved and loaded again.
+using SkinObserver = std::function<void(const skin::Skin& skin)>;
 
 struct FrameLoopHooks {
     link::InputSource* source = nullptr;  // not owned; the serial port when null
@@ -55,6 +58,7 @@ struct FrameLoopHooks {
     FrameObserver frame_observer;
     MonotonicClock clock;                 // std::chrono::steady_clock when empty
     std::vector<MenuEntry> menu_entries;  // right-click menu entries after the first
+    SkinObserver skin_reloaded;
     common::Output output = common::standardOutput(false);
 };
 
@@ -72,6 +76,8 @@ struct LoopState {
     bool disconnected = false;
     std::optional<std::string> newest_packet;
     std::string mismatch_line;  // empty while packets fit the skin
+    std::string reload_note;    // why the last save of the skin was not shown; empty when it was
+    bool skin_files_changed = false;  // the skin's folder watch woke the loop
     // A port that never sends may be the wrong port: from the first frame,
     // when the note saying so is due, until the first byte arrives.
     std::optional<Micros> no_data_due_us;
@@ -87,7 +93,9 @@ struct LoopState {
 
 // One open display window and everything its frames read and write. The
 // references must outlive it; the window, fonts and serial source are its
-// own.
+// own. `skin` and `background` start as the caller's and change when the
+// skin is loaded again after a save (settings.reload_skins); the skins
+// loaded then are the reloader's.
 struct DisplayPhase {
     DisplayPhase(link::LinkState& link_state, const DisplaySettings& display_settings,
                  skin::Skin& current_skin, const skin::Background& current_background,
@@ -97,9 +105,10 @@ struct DisplayPhase {
 
     link::LinkState& link;
     const DisplaySettings& settings;
-    skin::Skin& skin;
-    const skin::Background& background;
+    skin::Skin* skin;
+    const skin::Background* background;
     FrameLoopHooks hooks;
+    std::unique_ptr<SkinReloader> reloader;      // null when skins are not reloaded
     std::unique_ptr<link::SerialSource> serial;  // when no other source is hooked in
     link::LinkInput input;
     LoopState loop;

@@ -81,7 +81,7 @@ void handleMouseDown(DisplayPhase& phase, const SDL_MouseButtonEvent& event) {
     DisplayState& state = phase.state;
     const auto menu_before = std::tuple(state.rcm_open, state.rcm_x, state.rcm_y);
     // Counters reset by the menu show their zeros at once.
-    if (handleMouseButton(state, phase.skin, event.x, event.y, event.button)) {
+    if (handleMouseButton(state, *phase.skin, event.x, event.y, event.button)) {
         phase.loop.compose = true;
     }
     if (std::tuple(state.rcm_open, state.rcm_x, state.rcm_y) != menu_before) {
@@ -134,8 +134,8 @@ bool openDisplayWindow(DisplayPhase& phase) {
     const std::string font_path = common::fontFile();
     state.menu_font = loadFont(font_path, phase.settings.menu_font_size);
     state.font = loadFont(font_path, rcm_font_size);
-    state.window_width = phase.background.width;
-    state.window_height = phase.background.height;
+    state.window_width = phase.background->width;
+    state.window_height = phase.background->height;
 
     phase.window = createWindow(phase, icon.get());
     if (!phase.window) {
@@ -149,6 +149,13 @@ bool openDisplayWindow(DisplayPhase& phase) {
     phase.loop.compose = true;
     phase.loop.repaint = true;
     return true;
+}
+
+void setWindowSize(DisplayPhase& phase, int width, int height) {
+    if (width == phase.state.window_width && height == phase.state.window_height) return;
+    SDL_SetWindowSize(phase.window.get(), width, height);
+    // The window manager may give another size; its event corrects this.
+    resizeWindow(phase, width, height);
 }
 
 void handleEvent(DisplayPhase& phase, const SDL_Event& event) {

@@ -35,6 +35,10 @@ std::string windowCaption(const std::string& device_name, int width, int height)
 // line, when the window cannot be made.
 bool openDisplayWindow(DisplayPhase& phase);
 
+// Asks for a window of width x height window pixels and draws for that
+// size from the next presentation on.
+void setWindowSize(DisplayPhase& phase, int width, int height);
+
 // One event: quit sets `closed`; a size change takes the new surface, sets
 // the caption and asks for a repaint, as does an exposure; mouse buttons go
 // to the right-click menu (a counter reset recomposes at once); pointer

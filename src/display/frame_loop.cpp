@@ -67,7 +67,7 @@ void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>
     LoopState& loop = phase.loop;
     const common::Output& output = phase.hooks.output;
     for (const link::ControllerPacket& packet : packets) {
-        phase.skin.parsePacket(packet.bits);
+        phase.skin->parsePacket(packet.bits);
         if (phase.hooks.packet_observer || output.debugEnabled()) {
             const std::string text = link::packetDebugText(packet.bits);
             output.debug(text);
@@ -127,7 +127,9 @@ void updateOverlay(DisplayPhase& phase, const link::LinkRead& read, Micros now_u
     if (read.bytes > 0) loop.menu_recheck_us = now_us + FRAME_US;
 }
 
+// A broken save is what the author is looking at: its note comes first.
 std::string statusLine(const DisplayPhase& phase) {
+    if (!phase.loop.reload_note.empty()) return phase.loop.reload_note;
     if (phase.loop.disconnected) return disconnectedLine(phase.link.device_name);
     if (phase.loop.no_data) return noDataLine(phase.link.device_name);
     return phase.loop.mismatch_line;
@@ -146,7 +148,7 @@ void showChange(SDL_Window* window, const WindowChange& change) {
 void present(DisplayPhase& phase, Micros now_us) {
     LoopState& loop = phase.loop;
     const bool composed = loop.compose;
-    DrawContext context{phase.state, phase.settings, phase.skin, phase.background};
+    DrawContext context{phase.state, phase.settings, *phase.skin, *phase.background};
     const WindowLayers layers{loop.compose, loop.disconnected, statusLine(phase),
                               loop.overlay ? &*loop.overlay : nullptr, loop.repaint};
     const WindowChange change = draw(context, layers);
@@ -156,12 +158,12 @@ void present(DisplayPhase& phase, Micros now_us) {
     loop.pump_events = true;
     loop.pacer.presented(now_us);
     if (phase.hooks.frame_observer) {
-        phase.hooks.frame_observer(FrameView{phase.skin, phase.background, phase.settings,
+        phase.hooks.frame_observer(FrameView{*phase.skin, *phase.background, phase.settings,
                                              phase.state.gameDisplay, now_us,
                                              phase.state.composed.picture, composed});
     }
     // A tap drawn in this frame is released in the next.
-    if (phase.skin.releaseLatches()) loop.compose = true;
+    if (phase.skin->releaseLatches()) loop.compose = true;
 }
 
 bool presentationWanted(const LoopState& loop) {
@@ -183,11 +185,56 @@ timespec timeoutFor(std::optional<Micros> wake_us, Micros now_us) {
                     static_cast<long>(wait_us % 1'000'000) * 1000};
 }
 
+void showReloadNote(LoopState& loop, const std::string& note) {
+    if (loop.reload_note == note) return;
+    loop.reload_note = note;
+    loop.repaint = true;
+}
+
+// The new skin takes the old one's place: counters, the held buttons and
+// the window size carry over, and the picture is composed anew from it.
+void showReloadedSkin(DisplayPhase& phase, ReloadedSkin& fresh) {
+    LoopState& loop = phase.loop;
+    carryCounters(*phase.skin, *fresh.skin);
+    if (loop.newest_packet) fresh.skin->parsePacket(*loop.newest_packet);
+    if (fresh.skin->console != phase.skin->console) {
+        loop.length_watch = PacketLengthWatch(fresh.skin->console);
+    }
+    // The old picture borrows from the old skin, which may go below.
+    phase.state.composed = ComposedPicture{};
+    const WindowSize size = sizeAfterReload({phase.state.window_width, phase.state.window_height},
+                                            *phase.background, *fresh.background);
+    phase.skin = fresh.skin.get();
+    phase.background = fresh.background;
+    phase.reloader->keep(std::move(fresh.skin));
+    if (phase.window) setWindowSize(phase, size.width, size.height);
+    loop.compose = true;
+    loop.repaint = true;
+    if (phase.hooks.skin_reloaded) phase.hooks.skin_reloaded(*phase.skin);
+}
+
+// A save that breaks the skin keeps the last good one on screen, with a
+// note saying what is wrong; the next good save clears it.
+void reloadSkinWhenDue(DisplayPhase& phase, Micros now_us) {
+    LoopState& loop = phase.loop;
+    SkinReloader* reloader = phase.reloader.get();
+    if (!reloader) return;
+    if (loop.skin_files_changed) reloader->takeChanges(now_us);
+    loop.skin_files_changed = false;
+    if (!reloader->dueUs() || *reloader->dueUs() > now_us) return;
+    ReloadedSkin fresh = reloader->reload(*phase.skin, phase.background->name);
+    if (fresh.skin) showReloadedSkin(phase, fresh);
+    showReloadNote(loop, fresh.problem);
+    if (!fresh.problem.empty())
+        phase.hooks.output.print("Warning - Reloading the skin: " + fresh.problem);
+}
+
 }  // namespace
 
 void runFrame(DisplayPhase& phase) {
     drainEvents(phase);
     const Micros now_us = phase.now();
+    reloadSkinWhenDue(phase, now_us);
     const link::LinkRead read = phase.input.read(now_us);
     applyConnectionEvents(phase, read.events);
     applyPackets(phase, read.packets);
@@ -199,6 +246,7 @@ void runFrame(DisplayPhase& phase) {
 std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
     const LoopState& loop = phase.loop;
     std::optional<Micros> wake = earliest(phase.input.wakeAt(), loop.menu_recheck_us);
+    if (phase.reloader) wake = earliest(wake, phase.reloader->dueUs());
     if (!loop.no_data) wake = earliest(wake, loop.no_data_due_us);
     if (presentationWanted(loop)) wake = earliest(wake, loop.pacer.nextAllowedUs());
     return wake;
@@ -210,13 +258,17 @@ void waitForWork(DisplayPhase& phase) {
     pumpEvents(loop);
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
 
-    pollfd watched[2];
+    pollfd watched[3];
     nfds_t count = 0;
     const int port = phase.input.source().descriptor();
     if (port >= 0) watched[count++] = {port, POLLIN, 0};
+    const int skin_files = phase.reloader ? phase.reloader->descriptor() : -1;
+    const nfds_t skin_files_at = count;
+    if (skin_files >= 0) watched[count++] = {skin_files, POLLIN, 0};
     if (phase.x_connection >= 0) watched[count++] = {phase.x_connection, POLLIN, 0};
     const timespec timeout = timeoutFor(nextScheduledUs(phase), phase.now());
     const int ready = ppoll(watched, count, &timeout, nullptr);
+    if (skin_files >= 0 && watched[skin_files_at].revents != 0) loop.skin_files_changed = true;
     // A timeout or a signal (SDL turns Ctrl+C into a quit event when it
     // pumps) needs the events looked at as much as the X connection does.
     const bool port_only = ready == 1 && port >= 0 && watched[0].revents != 0;

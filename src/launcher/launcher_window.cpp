@@ -16,6 +16,8 @@
 #include "about_box.h"
 #include "common/console.h"
 #include "common/game_console.h"
+#include "common/version.h"
+#include "failed_skins.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
 #include "port_problem.h"
@@ -122,7 +124,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
     std::vector<std::string> folders;
     for (const std::string& root : skin_roots) {
-        auto found = skin::discoverSkins(root, output_);
+        auto found = skin::discoverSkins(root, output_, failed_skins_);
         skin_folder_of_.insert(skin_folder_of_.end(), found.size(), folders.size());
         std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
         folders.push_back(root + "/skins");
@@ -219,7 +221,20 @@ void LauncherWindow::createOptionsFrame() {
     options->addWidget(padded(path_label_, QMargins(8, 0, 0, 0), LEFT), 0, 0);
     options->addWidget(new QLabel("Show counters:"), 0, 1, RIGHT);
     options->addWidget(padded(show_counters_cb_, QMargins(0, 0, 8, 0)), 0, 2, RIGHT);
+    createFailedSkinsLine(options);
     grid_->addWidget(frame, 3, 0, 1, 2);
+}
+
+// Under the lists, so that a skin missing from them has its reason next
+// to them.
+void LauncherWindow::createFailedSkinsLine(QGridLayout* options) {
+    if (failed_skins_.empty()) return;
+    auto* line = new QLabel(failedSkinsLine(failed_skins_.size()));
+    line->setObjectName("failed_skins_line");
+    line->setTextFormat(Qt::RichText);
+    line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(line, &QLabel::linkActivated, this, [this] { showFailedSkins(failed_skins_, this); });
+    options->addWidget(padded(line, QMargins(8, 0, 8, 0), LEFT), 1, 0, 1, 3);
 }
 
 // Tab follows the window as it reads, top to bottom and left to right.

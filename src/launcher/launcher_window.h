@@ -11,6 +11,7 @@
 #include "link/port_claims.h"
 #include "port_list.h"
 #include "profile_menu.h"
+#include "skin/discovery.h"
 #include "window_icon.h"
 
 class QCheckBox;
@@ -55,7 +56,7 @@ struct LauncherOptions {
 //
 // The widgets carry object names after the program's names for them
 // (ports_menu, types_menu, skins_listbox, backgrounds_listbox, path_label,
-// show_counters_cb, go_button, go_status).
+// show_counters_cb, go_button, go_status, failed_skins_line).
 class LauncherWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -83,6 +84,7 @@ private:
     void createControllerRow();
     void createLists();
     void createOptionsFrame();
+    void createFailedSkinsLine(QGridLayout* options);
     void createMenuBar(const ProfileOptions& profiles);
     void connectHandlers();
     void setTabOrderByReading();
@@ -114,10 +116,11 @@ private:
 
     std::vector<PortEntry> ports_;
     std::vector<PortEntry> old_ports_;
-    std::map<std::string, PortEntry> devices_;  // shown text -> the port
-    std::vector<std::size_t> skin_ptrs_;        // skin list row -> index in skins
-    std::vector<std::size_t> skin_folder_of_;   // index in skins -> its skins folder
-    std::string no_skins_message_;              // empty when skins were found
+    std::map<std::string, PortEntry> devices_;    // shown text -> the port
+    std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
+    std::vector<std::size_t> skin_folder_of_;     // index in skins -> its skins folder
+    std::string no_skins_message_;                // empty when skins were found
+    std::vector<skin::FailedSkin> failed_skins_;  // found, but not loaded
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;

@@ -50,6 +50,14 @@ void BrowserSource::publish(std::string message) {
         Qt::QueuedConnection);
 }
 
+void BrowserSource::serveFiles(SkinFiles files) {
+    if (!worker_) return;
+    ServerWorker* worker = worker_.get();
+    QMetaObject::invokeMethod(
+        worker, [worker, served = std::move(files)] { worker->serveFiles(served); },
+        Qt::QueuedConnection);
+}
+
 void BrowserSource::stop() {
     if (!thread_) return;
     std::unique_ptr<ServerWorker> taken;

@@ -48,6 +48,9 @@ public:
     // the server: it only queues the message for the server thread and
     // returns at once; after stop() it does nothing.
     void publish(std::string message);
+    // Serves the images of `files` instead of the skin's before; safe from
+    // any thread, like publish(), and ordered with it.
+    void serveFiles(SkinFiles files);
     // Closes every connection and ends the thread. Safe to call twice.
     void stop();
 

@@ -19,6 +19,9 @@ public:
 
     // The picture of the frame just presented, as the window composed it.
     void framePresented(const display::DisplayList& picture);
+    // The skin was loaded again: its images are named from `files` from the
+    // next frame on.
+    void skinChanged(SkinFiles files) { files_ = std::move(files); }
 
 private:
     BrowserSource& source_;

@@ -101,7 +101,8 @@ void appendItem(std::string& out, const display::DisplayItem& item, const SkinFi
 
 void writeFrameMessage(const display::DisplayList& list, const SkinFiles& files, std::string& out) {
     out.clear();
-    out += "{\"type\":\"frame\",\"width\":" + std::to_string(list.width) +
+    out += "{\"type\":\"frame\",\"skin\":" + std::to_string(files.revision()) +
+           ",\"width\":" + std::to_string(list.width) +
            ",\"height\":" + std::to_string(list.height) + ",\"color\":";
     appendColour(out, list.color);
     out += ",\"items\":[";

@@ -6,7 +6,9 @@
 #include "skin_files.h"
 
 // The message that carries one frame's display list to the pages, as JSON:
-//   {"type":"frame","width":W,"height":H,"color":"#rrggbb","items":[ITEM...]}
+//   {"type":"frame","skin":N,"width":W,"height":H,"color":"#rrggbb","items":[ITEM...]}
+// where N counts the times the skin was loaded again after a save (its
+// images may have changed under the same URLs).
 // An image item:
 //   {"kind":"button","name":"a","image":"/skin/a.png","place":[x,y,w,h],
 //    "clip":[x,y,w,h],"visible":true}

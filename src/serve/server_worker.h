@@ -32,6 +32,7 @@ public:
     // Listens; the bound port, or 0 with `error` set.
     int listen(std::string& error);
     void broadcast(const std::string& message, Clock::time_point published);
+    void serveFiles(SkinFiles files) { files_ = std::move(files); }
     // Closes the listener and every connection.
     void closeAll();
 

@@ -35,7 +35,9 @@ bool insideFolder(const std::string& file, const std::string& dir) {
 
 }  // namespace
 
-SkinFiles::SkinFiles(const skin::Skin& skin) : dir_(skin.dir) {
+SkinFiles::SkinFiles(const skin::Skin& skin) : SkinFiles(skin, 0) {}
+
+SkinFiles::SkinFiles(const skin::Skin& skin, int revision) : dir_(skin.dir), revision_(revision) {
     for (const auto& background : skin.backgrounds) add(background.image);
     for (const auto& element : skin.details) add(element.image);
     for (const auto& element : skin.buttons) add(element.image);

@@ -17,6 +17,11 @@ public:
     // Every image of `skin` (all backgrounds and elements) whose file lies
     // in the skin's folder; images named outside it are not served.
     explicit SkinFiles(const skin::Skin& skin);
+    // The same for a skin loaded again after a save, the `revision`th time:
+    // pages fetch its images anew instead of keeping those they have.
+    SkinFiles(const skin::Skin& skin, int revision);
+
+    int revision() const { return revision_; }
 
     // The URL path ("/skin/..." percent-encoded) of an image by its full
     // path; null for an image that is not served.
@@ -32,6 +37,7 @@ private:
     void add(const std::string& image_path);
 
     std::string dir_;
+    int revision_ = 0;
     std::unordered_map<std::string, std::string> url_by_image_;
     std::unordered_map<std::string, std::string> image_by_relative_path_;
 };

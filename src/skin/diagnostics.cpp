@@ -8,6 +8,17 @@ DiagnosticSink printWarnings(const common::Output& output) {
     };
 }
 
+std::string diagnosticText(const Diagnostic& diagnostic) {
+    std::string text = diagnostic.file;
+    if (diagnostic.line > 0) text.append(":").append(std::to_string(diagnostic.line));
+    text.append(": ");
+    if (!diagnostic.element.empty()) text.append(diagnostic.element).append(": ");
+    if (diagnostic.kind == Diagnostic::Kind::left_out && !diagnostic.element.empty()) {
+        text.append("left out: ");
+    }
+    return text.append(diagnostic.message);
+}
+
 std::string elementLabel(const std::string& tag, const std::string* name,
                          const std::string* image) {
     if (name) return tag + " \"" + *name + "\"";

@@ -29,6 +29,11 @@ using DiagnosticSink = std::function<void(const Diagnostic&)>;
 // The console printer: each warning's line on `output`, nothing else.
 DiagnosticSink printWarnings(const common::Output& output);
 
+// One diagnostic as the skin checker writes it:
+// "<file>:<line>: <element>: <message>", without the parts it lacks, and
+// "left out: " before the reason an element was left out.
+std::string diagnosticText(const Diagnostic& diagnostic);
+
 // How a diagnostic names an element: its tag and name in quotes ("stick"
 // takes "xname/yname"), else the tag and its image, else the tag alone.
 std::string elementLabel(const std::string& tag, const std::string* name, const std::string* image);

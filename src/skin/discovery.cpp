@@ -40,10 +40,19 @@ DirectoryListing listDirectory(const fs::path& directory) {
 }
 
 void loadSkin(const std::string& path, const std::string& program_dir, FontCache& fonts,
-              const common::Output& output, std::vector<std::unique_ptr<Skin>>& skins) {
-    auto skin = std::make_unique<Skin>(path, program_dir, fonts, printWarnings(output));
+              const common::Output& output, std::vector<std::unique_ptr<Skin>>& skins,
+              std::vector<FailedSkin>& failed) {
+    const DiagnosticSink print = printWarnings(output);
+    std::vector<std::string> messages;
+    auto skin = std::make_unique<Skin>(path, program_dir, fonts, [&](const Diagnostic& diagnostic) {
+        print(diagnostic);
+        if (diagnostic.kind != Diagnostic::Kind::ignored) {
+            messages.push_back(diagnosticText(diagnostic));
+        }
+    });
     if (!skin->success) {
         output.debug("Unsupported or invalid skin: " + path);
+        failed.push_back({path, std::move(messages)});
         return;
     }
     output.debug("Loaded skin: " + path);
@@ -76,10 +85,17 @@ std::vector<std::string> findFiles(const std::string& skins_dir, const FileNameF
 
 std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
                                                  const common::Output& output) {
+    std::vector<FailedSkin> failed;
+    return discoverSkins(program_dir, output, failed);
+}
+
+std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
+                                                 const common::Output& output,
+                                                 std::vector<FailedSkin>& failed) {
     std::vector<std::unique_ptr<Skin>> skins;
     FontCache fonts;
     for (const std::string& path : findSkinFiles(program_dir + "/skins")) {
-        loadSkin(path, program_dir, fonts, output, skins);
+        loadSkin(path, program_dir, fonts, output, skins, failed);
     }
     return skins;
 }

@@ -30,4 +30,16 @@ std::vector<std::string> findFiles(const std::string& skins_dir, const FileNameF
 std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
                                                  const common::Output& output);
 
+// A skin.xml found that does not load as a skin, and what the loader said
+// of it (each as diagnosticText gives it).
+struct FailedSkin {
+    std::string path;
+    std::vector<std::string> messages;
+};
+
+// The same, and every skin.xml that did not load is added to `failed`.
+std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
+                                                 const common::Output& output,
+                                                 std::vector<FailedSkin>& failed);
+
 }  // namespace ostrel::skin

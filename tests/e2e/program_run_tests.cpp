@@ -169,7 +169,7 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
     EXPECT_EQ(testing::readFile(configPath()),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
               "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\n" +
+              "browser_source_port=0\nreload_skins=1\n" +
                   withPort(SAVED_SELECTION_KEYS, adapterLink()));
 }
 

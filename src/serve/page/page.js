@@ -16,9 +16,15 @@
 
     let images = new Map();  // image URL -> HTMLImageElement
     let picture = null;      // the latest display list
+    let skinRevision = 0;    // how often the skin was loaded again after a save
 
+    // The revision in the address keeps the browser from drawing an image
+    // it fetched before the skin's files were saved.
     function withToken(url) {
-        return token ? url + '?token=' + encodeURIComponent(token) : url;
+        const query = [];
+        if (skinRevision) query.push('skin=' + skinRevision);
+        if (token) query.push('token=' + encodeURIComponent(token));
+        return query.length ? url + '?' + query.join('&') : url;
     }
 
     function imageFor(url) {
@@ -112,6 +118,10 @@
                 return;
             }
             if (message.type !== 'frame') return;
+            if (message.skin !== undefined && message.skin !== skinRevision) {
+                skinRevision = message.skin;
+                images = new Map();
+            }
             picture = message;
             draw();
         };

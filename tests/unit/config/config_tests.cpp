@@ -22,7 +22,7 @@ namespace {
 const char* const DEFAULT_LINES =
     "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
     "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
-    "browser_source_port=0\n";
+    "browser_source_port=0\nreload_skins=1\n";
 
 struct ConfigFile {
     TempDir dir;
@@ -105,7 +105,7 @@ TEST(Config, SaveWritesDefaultsThenOldKeysThenNewKeysAndDropsJunk) {
     EXPECT_EQ(file.content(),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=12\ngc_c_dz_en=0\ngc_c_dz=10\n"
               "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\n"
+              "browser_source_port=0\nreload_skins=1\n"
               "port=/dev/ttyACM0\ngc_dz =5\ntype=GameCube\n");
 }
 

@@ -326,7 +326,7 @@ TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
     EXPECT_EQ(configText(),
               "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
               "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\ntype=NES\nport=" +
+              "browser_source_port=0\nreload_skins=1\ntype=NES\nport=" +
                   pty.path() +
                   "\nskin=Pad\nskin_dir=a\nbackground=Light\nbackground_image=light.png\n");
 }

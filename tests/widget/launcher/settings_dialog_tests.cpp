@@ -215,7 +215,7 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     EXPECT_EQ(configText(),
               "n64_dz_en=0\nn64_dz=08\ngc_dz_en=0\ngc_dz=11\ngc_c_dz_en=1\ngc_c_dz=10\n"
               "show_menu=0\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\nport=/dev/somewhere\n");
+              "browser_source_port=0\nreload_skins=1\nport=/dev/somewhere\n");
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
