@@ -30,4 +30,9 @@ std::vector<std::string> findFiles(const std::string& skins_dir, const FileNameF
 std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
                                                  const common::Output& output);
 
+// discoverSkins over each of `skin_roots` in turn (the bundled root first),
+// every skin marked with the folder it came from.
+std::vector<std::unique_ptr<Skin>> discoverSkinsIn(const std::vector<std::string>& skin_roots,
+                                                   const common::Output& output);
+
 }  // namespace ostrel::skin
