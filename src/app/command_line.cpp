@@ -2,22 +2,29 @@
 
 #include <QCommandLineParser>
 
+#include "common/version.h"
 #include "serve/serve_address.h"
 
 namespace ostrel::app {
 
 namespace {
 
-const QString PROGRAM_NAME = QStringLiteral("Ostrel");
+// The executable's name, which the usage line and errors give whatever the
+// file is called, so that they read as the command to type.
+const QString PROGRAM_NAME = QStringLiteral("ostrel");
 
 struct Options {
     QCommandLineOption help{{"h", "help"}, "Show this help and exit."};
+    QCommandLineOption version{"version", "Show the program's name and version and exit."};
     QCommandLineOption debug{{"d", "debug"}, "Print debug messages"};
     QCommandLineOption port{"port",
                             "Offer the serial device PATH in the launcher, for devices that "
                             "the port scan does not list (may be given more than once).",
                             "PATH"};
     QCommandLineOption go{"go", "Press Go once the last selection has been restored."};
+    QCommandLineOption demo{"demo",
+                            "Try Ostrel without an adapter: start a simulated adapter for each "
+                            "console and offer them in the launcher; they stop when Ostrel exits."};
     QCommandLineOption check_skins{"check-skins",
                                    "Check every skin.xml below PATH (default: the program's "
                                    "skins directory), print what a skin author should fix, "
@@ -57,27 +64,51 @@ struct Options {
                              "[ADDR:]PORT"};
 };
 
-const QString USAGE = QStringLiteral("Usage: Ostrel [options] [PATH]");
+const QString USAGE = QStringLiteral("Usage: ostrel [options] [PATH]");
+const QString SUMMARY = QStringLiteral("Shows a game controller's live state from its adapter.");
+const QString PATH_ARGUMENT = QStringLiteral("The skins tree to check, with --check-skins.");
+
+// Every option in the order help and the manual page list them; the parser
+// knows these and no others.
+QList<const QCommandLineOption*> optionTable(const Options& options) {
+    return {&options.help,   &options.version,    &options.debug,       &options.port,
+            &options.go,     &options.demo,       &options.check_skins, &options.serve,
+            &options.record, &options.replay,     &options.loop,        &options.render,
+            &options.output, &options.skin,       &options.background,  &options.scale,
+            &options.fps,    &options.transparent};
+}
+
+QStringList dashedNames(const QCommandLineOption& option) {
+    QStringList names;
+    for (const QString& name : option.names()) names << (name.size() == 1 ? "-" : "--") + name;
+    return names;
+}
 
 // Written here rather than by QCommandLineParser::helpText(), which needs an
 // application object and names the executable file instead of the program.
 QString helpText(const Options& options) {
-    const QList<const QCommandLineOption*> all = {
-        &options.help,        &options.debug,  &options.port,   &options.go,
-        &options.check_skins, &options.serve,  &options.record, &options.replay,
-        &options.loop,        &options.render, &options.output, &options.skin,
-        &options.background,  &options.scale,  &options.fps,    &options.transparent};
-    QString text = USAGE + "\nShows a game controller's live state from its adapter.\n\nOptions:\n";
-    for (const QCommandLineOption* option : all) {
-        QStringList names;
-        for (const QString& name : option->names()) names << (name.size() == 1 ? "-" : "--") + name;
-        QString left = "  " + names.join(", ");
+    QString text = USAGE + "\n" + SUMMARY + "\n\nOptions:\n";
+    for (const QCommandLineOption* option : optionTable(options)) {
+        QString left = "  " + dashedNames(*option).join(", ");
         if (!option->valueName().isEmpty()) left += " <" + option->valueName() + ">";
         text += left.leftJustified(26) + " " + option->description() + "\n";
     }
-    text += "\nArguments:\n" + QString("  [PATH]").leftJustified(26) +
-            " The skins tree to check, with --check-skins.\n";
+    text += "\nArguments:\n" + QString("  [PATH]").leftJustified(26) + " " + PATH_ARGUMENT + "\n";
     return text;
+}
+
+// Text for a roff line: backslashes and minus signs escaped, and a line that
+// would start with a control character kept as text.
+QString roff(QString text) {
+    text.replace('\\', "\\e").replace('-', "\\-");
+    if (text.startsWith('.') || text.startsWith('\'')) text.prepend("\\&");
+    return text;
+}
+
+QString versionNumber() {
+    QString version = QString::fromLatin1(VERSION);
+    if (version.startsWith('V')) version.remove(0, 1);
+    return version;
 }
 
 // The argument as the user typed it, for an option name Qt reports without
@@ -162,10 +193,7 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
 CommandLine parseCommandLine(const QStringList& arguments) {
     Options options;
     QCommandLineParser parser;
-    parser.addOptions({options.help, options.debug, options.port, options.go, options.check_skins,
-                       options.serve, options.record, options.replay, options.loop, options.render,
-                       options.output, options.skin, options.background, options.scale, options.fps,
-                       options.transparent});
+    for (const QCommandLineOption* option : optionTable(options)) parser.addOption(*option);
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -180,10 +208,17 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.message = helpText(options).toStdString();
         return result;
     }
+    if (parser.isSet(options.version)) {
+        CommandLine result;
+        result.outcome = CommandLine::Outcome::ShowVersion;
+        result.message = versionText();
+        return result;
+    }
 
     CommandLine result;
     result.debug = parser.isSet(options.debug);
     result.go = parser.isSet(options.go);
+    result.demo = parser.isSet(options.demo);
     result.check_skins = parser.isSet(options.check_skins);
     for (const QString& port : parser.values(options.port))
         result.ports.push_back(port.toStdString());
@@ -205,6 +240,47 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (!positional.isEmpty()) result.check_skins_path = positional.first().toStdString();
     return result;
+}
+
+std::string versionText() {
+    return ("Ostrel " + versionNumber() + "\n").toStdString();
+}
+
+std::string manPage() {
+    const Options options;
+    QStringList page = {
+        ".TH OSTREL 1 \"\" \"Ostrel " + versionNumber() + "\" \"User Commands\"",
+        ".SH NAME",
+        "ostrel \\- " + roff(SUMMARY.toLower().chopped(1)),
+        ".SH SYNOPSIS",
+        ".B ostrel",
+        ".RI [ options ]",
+        ".RI [ PATH ]",
+        ".SH DESCRIPTION",
+        roff("Ostrel shows the live state of a game-console controller (NES, SNES, N64 or "
+             "GameCube) read from a serial adapter at 115200 baud, drawn with an exchangeable "
+             "skin. Without options it opens the launcher, where the adapter's port, the "
+             "controller type, a skin and a background are chosen; Go opens the display window."),
+        ".SH OPTIONS",
+    };
+    for (const QCommandLineOption* option : optionTable(options)) {
+        QString names = "\\fB" + roff(dashedNames(*option).join(", ")) + "\\fR";
+        if (!option->valueName().isEmpty()) names += " \\fI" + roff(option->valueName()) + "\\fR";
+        page << ".TP" << names << roff(option->description());
+    }
+    page << ".TP"
+         << "\\fIPATH\\fR" << roff(PATH_ARGUMENT);
+    page << ".SH FILES"
+         << ".TP" << roff("$XDG_CONFIG_HOME/ostrel/config.txt")
+         << roff(
+                "The settings of an installed copy (~/.config/ostrel/config.txt by default); a "
+                "copy run from its own folder keeps config.txt beside itself.")
+         << ".TP" << roff("$XDG_DATA_HOME/ostrel/skins")
+         << roff(
+                "The user's own skins (~/.local/share/ostrel/skins by default), listed after "
+                "the bundled ones.")
+         << ".SH SEE ALSO" << roff("The README and the documents in /usr/share/doc/ostrel.");
+    return (page.join('\n') + "\n").toStdString();
 }
 
 }  // namespace ostrel::app

@@ -7,12 +7,14 @@
 namespace ostrel::app {
 
 struct CommandLine {
-    enum class Outcome { Run, ShowHelp, Error };
+    // ShowHelp and ShowVersion: print `message` to standard output and exit.
+    enum class Outcome { Run, ShowHelp, ShowVersion, Error };
 
     Outcome outcome = Outcome::Run;
     std::string message;  // help text, or usage line and error
     bool debug = false;
     bool go = false;
+    bool demo = false;               // --demo: offer simulated adapters
     std::vector<std::string> ports;  // extra device paths to offer
     bool check_skins = false;
     std::string check_skins_path;  // empty: the program's skins directory
@@ -32,7 +34,13 @@ struct CommandLine {
 };
 
 // Reads the program's arguments (the first entry is the program itself).
-// Help names the program "Ostrel" whatever the executable is called.
+// Help and errors name the program "ostrel" whatever the executable is called.
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// "Ostrel VERSION" and a line break, for --version.
+std::string versionText();
+
+// The manual page ostrel(1) in roff, from the same option table as the help.
+std::string manPage();
 
 }  // namespace ostrel::app

@@ -12,6 +12,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Found by fontconfig when the program was configured: the file that the
+// system's DejaVu Sans Mono package installs.
+constexpr const char* SYSTEM_FONT_FILE = OSTREL_SYSTEM_FONT;
+// Beside the program in its build folder; in PREFIX/libexec/ostrel when installed.
+constexpr const char* SIMULATOR = "ostrel-adapter-sim";
+
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -52,6 +58,9 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
     if (!locations.installed) {
         locations.config_file = program_dir + "/config.txt";
         locations.resource_dir = program_dir;
+        locations.font_file = program_dir + "/font.ttf";
+        locations.simulator = program_dir + "/" + SIMULATOR;
+        locations.recordings_dir = program_dir + "/recordings";
         locations.skin_roots = {program_dir};
         return locations;
     }
@@ -62,7 +71,17 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
         baseFolder(environment.xdg_data_home, environment.home, ".local/share");
     locations.config_file = (config_home / "ostrel" / "config.txt").string();
     locations.resource_dir = bundled;
+    locations.font_file = program_dir + "/font.ttf";
+    locations.simulator = program_dir + "/" + SIMULATOR;
+    if (has_data_dir) {
+        const fs::path prefix = fs::path(program_dir).parent_path();
+        locations.font_file = SYSTEM_FONT_FILE;
+        locations.simulator =
+            (prefix / "libexec" / "ostrel" / SIMULATOR).lexically_normal().string();
+        locations.doc_dir = (prefix / "share" / "doc" / "ostrel").lexically_normal().string();
+    }
     locations.skin_roots = {bundled, (data_home / "ostrel").string()};
+    locations.recordings_dir = (data_home / "ostrel" / "recordings").string();
     return locations;
 }
 

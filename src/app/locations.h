@@ -12,11 +12,19 @@ namespace ostrel::app {
 // copy (the executable in PREFIX/bin beside PREFIX/share/ostrel, or any copy
 // whose folder the user may not write) follows the desktop conventions:
 // settings in $XDG_CONFIG_HOME/ostrel/config.txt, resources and bundled skins
-// in PREFIX/share/ostrel, the user's own skins in $XDG_DATA_HOME/ostrel/skins.
+// in PREFIX/share/ostrel, the user's own skins in $XDG_DATA_HOME/ostrel/skins,
+// the recordings that the display's menu starts in
+// $XDG_DATA_HOME/ostrel/recordings (a portable copy's beside it), the
+// documentation in PREFIX/share/doc/ostrel, and the display's font from
+// the system's fonts (the package depends on it instead of carrying a copy).
 struct Locations {
     bool installed = false;
     std::string config_file;
-    std::string resource_dir;             // font.ttf, icon.ico, icon.png
+    std::string resource_dir;             // icon.ico, icon.png, and font.ttf when portable
+    std::string font_file;                // the display's font
+    std::string doc_dir;                  // README.md and docs/; empty when not installed
+    std::string simulator;                // the adapter simulator, for --demo
+    std::string recordings_dir;           // where the right-click menu's recordings go
     std::vector<std::string> skin_roots;  // each holds a "skins" folder; bundled first
 };
 

@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "common/paths.h"
 #include "config/config.h"
 #include "config/setting_table.h"
+#include "demo_adapters.h"
 #include "display/frame_loop.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
     // The command line is read before the toolkit starts, so that help, errors
     // and the skin check work on a machine without a display too.
     const app::CommandLine command_line = app::parseCommandLine(argumentsOf(argc, argv));
-    if (command_line.outcome == app::CommandLine::Outcome::ShowHelp) {
+    if (command_line.outcome == app::CommandLine::Outcome::ShowHelp ||
+        command_line.outcome == app::CommandLine::Outcome::ShowVersion) {
         std::cout << command_line.message << std::flush;
         return 0;
     }
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
     const std::string DIR = common::programDir();
     const app::Locations locations = app::findLocations(DIR, app::Environment::current());
     common::setResourceDir(locations.resource_dir);
+    common::setFontFile(locations.font_file);
     if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
     // Rendering needs neither a window nor a display either.
     if (!command_line.render_path.empty()) {
@@ -88,7 +93,17 @@ int main(int argc, char** argv) {
     launcher::LauncherOptions options;
     options.skin_roots = locations.skin_roots;
     options.extra_ports = command_line.ports;
+    // Declared before the display phase, so the simulators run until Ostrel exits.
+    std::unique_ptr<app::DemoAdapters> demo;
+    if (command_line.demo) {
+        const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+        demo = std::make_unique<app::DemoAdapters>(locations.simulator,
+                                                   runtime_dir ? runtime_dir : "", output);
+        for (const auto& [console, port] : demo->ports()) options.extra_ports.push_back(port);
+        options.demo_ports = demo->ports();
+    }
     options.go = command_line.go;
+    options.doc_dir = locations.doc_dir;
     // The token of a named address is made now, so that the launcher can show it.
     std::optional<app::ServePlan> serve_plan = app::planServing(command_line.serve, 0);
     if (serve_plan) options.browser_source_url = app::pageUrl(*serve_plan);
@@ -105,20 +120,24 @@ int main(int argc, char** argv) {
     if (!serve_plan) {
         serve_plan = app::planServing("", config::clampedSetting(snapshot, "browser_source_port"));
     }
-    app::ServingSession serving(serve_plan, *handover.current_skin);
-    record::RecordingSession recording(app::recordingsFolder(CONFIG_FILE), output);
+    // The hooks share both sessions: they live as long as the frame loop
+    // may call them, whatever order they are declared in.
+    const auto serving = std::make_shared<app::ServingSession>(serve_plan, *handover.current_skin);
+    const auto recording =
+        std::make_shared<record::RecordingSession>(locations.recordings_dir, output);
     display::FrameLoopHooks hooks = app::recordingHooks(recording, command_line.record_path);
     hooks.output = output;
     // Both the recording started by --record and the browser source watch
     // the presented frames.
     hooks.frame_observer = [recording_start = std::move(hooks.frame_observer),
-                            serve = serving.frameObserver()](const display::FrameView& frame) {
+                            serve =
+                                app::frameObserverOf(serving)](const display::FrameView& frame) {
         if (recording_start) recording_start(frame);
         if (serve) serve(frame);
     };
     const int status = display::runDisplayPhase(
         link, app::displaySettingsFrom(snapshot, handover.show_counters), *handover.current_skin,
         *handover.current_background, std::move(hooks));
-    recording.stop();
+    recording->stop();
     return status;
 }

@@ -1,9 +1,14 @@
 #include "recording_commands.h"
 
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 #include "common/console.h"
+#include "config/setting_table.h"
 #include "display/frame_loop.h"
 #include "record/recording_reader.h"
 #include "record/replay_source.h"
@@ -31,6 +36,22 @@ bool checkRecording(const std::string& path, std::string& console) {
     if (!summary.warning.empty()) common::printLine("Warning - " + path + ": " + summary.warning);
     console = summary.header.console;
     return true;
+}
+
+// The desktop's file manager shows the folder; it is made first, so that a
+// user who has not recorded yet sees where recordings will go. The file
+// manager runs detached, as the display phase has no event loop to wait in.
+void openRecordingsFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        common::printLine("Error - Unable to create the folder " + folder + " (" + error.message() +
+                          ")");
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)))) {
+        common::printLine("Error - No file manager opened " + folder);
+    }
 }
 
 }  // namespace
@@ -69,32 +90,31 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
     display::FrameLoopHooks hooks;
     hooks.source = source.get();
     hooks.output = common::standardOutput(command_line.debug);
-    const display::DisplaySettings settings =
-        displaySettingsFrom(saved, static_cast<int>(saved.integer("show_counters", 1)));
+    const display::DisplaySettings settings = config::displaySettingsFrom(saved);
     return display::runDisplayPhase(link, settings, skin, *chosen.background, std::move(hooks));
 }
 
-display::FrameLoopHooks recordingHooks(record::RecordingSession& session,
+display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
                                        const std::string& record_path) {
     display::FrameLoopHooks hooks;
-    hooks.packet_observer = [&session](std::string_view bits, display::Micros arrival_us) {
-        session.observe(bits, arrival_us);
+    hooks.packet_observer = [session](std::string_view bits, display::Micros arrival_us) {
+        session->observe(bits, arrival_us);
     };
-    hooks.menu_entry = display::MenuEntry{[&session] { return std::string(session.menuText()); },
-                                          [&session] { session.toggle(); }};
+    hooks.menu_entries = {
+        display::MenuEntry{
+            [session] { return session->menuText(std::chrono::steady_clock::now()); },
+            [session] { session->toggle(); }},
+        display::MenuEntry{[] { return std::string("Open recordings folder"); },
+                           [session] { openRecordingsFolder(session->folder()); }}};
     if (!record_path.empty()) {
         auto pending = std::make_shared<bool>(true);
-        hooks.frame_observer = [&session, record_path, pending](const display::FrameView&) {
+        hooks.frame_observer = [session, record_path, pending](const display::FrameView&) {
             if (!*pending) return;
             *pending = false;
-            session.startTo(record_path);
+            session->startTo(record_path);
         };
     }
     return hooks;
-}
-
-std::string recordingsFolder(const std::string& config_file) {
-    return (std::filesystem::path(config_file).parent_path() / "recordings").string();
 }
 
 }  // namespace ostrel::app

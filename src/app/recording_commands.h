@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,12 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
               const std::vector<std::string>& skin_roots);
 
 // Hooks that record the live session through `session`: every packet, the
-// right-click menu's "Start recording" / "Stop recording" entry, and, when
+// right-click menu's "Start recording" / "Stop recording (0:42)" entry and its
+// "Open recordings folder" entry, and, when
 // `record_path` is given, a recording to it from the first frame, the
-// moment the window opens.
-display::FrameLoopHooks recordingHooks(record::RecordingSession& session,
+// moment the window opens. The hooks share the session, so it lives as
+// long as the frame loop may call them.
+display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
                                        const std::string& record_path);
-
-// The folder beside the settings file that the menu's recordings go to.
-std::string recordingsFolder(const std::string& config_file);
 
 }  // namespace ostrel::app

@@ -12,7 +12,7 @@ namespace ostrel::app {
 namespace {
 
 bool fitsConsole(const skin::Skin& skin, const std::string& console) {
-    return console.empty() || common::consoleInfo(skin.console).name == console;
+    return console.empty() || common::consoleNamed(console) == skin.console;
 }
 
 std::string backgroundNames(const skin::Skin& skin) {

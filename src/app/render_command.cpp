@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/console.h"
+#include "config/setting_table.h"
 #include "record/frame_sink.h"
 #include "record/progress_bar.h"
 #include "record/recording_format.h"
@@ -62,12 +63,11 @@ public:
         const std::chrono::duration<double> elapsed = now - started_;
         const std::string line =
             record::progressLine(progress.done, progress.total, elapsed.count(), fps_);
-        std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
-        std::fflush(stderr);
+        common::redrawProgressLine(line);
         drawn_ = true;
     }
     void end() {
-        if (drawn_) std::fputc('\n', stderr);
+        if (drawn_) common::endProgressLine();
         drawn_ = false;
     }
 
@@ -141,8 +141,7 @@ int runRender(const CommandLine& command_line, const config::Settings& saved,
     }
     if (!chosen.note.empty()) common::printLine(chosen.note);
 
-    const display::DisplaySettings settings =
-        displaySettingsFrom(saved, static_cast<int>(saved.integer("show_counters", 1)));
+    const display::DisplaySettings settings = config::displaySettingsFrom(saved);
     record::RenderRequest request;
     request.recording = command_line.render_path;
     request.output = command_line.output_path;

@@ -46,12 +46,16 @@ ServingSession::ServingSession(const std::optional<ServePlan>& plan, const skin:
     if (plan && startServing(source_, *plan, skin)) feed_.emplace(source_, serve::SkinFiles(skin));
 }
 
-display::FrameObserver ServingSession::frameObserver() {
-    if (!feed_) return {};
-    return [this](const display::FrameView& frame) {
-        // A repaint of the same picture (the right-click menu, a resize)
-        // tells the pages nothing new.
-        if (frame.picture_changed) feed_->framePresented(frame.picture);
+void ServingSession::framePresented(const display::FrameView& frame) {
+    // A repaint of the same picture (the right-click menu, a resize) tells
+    // the pages nothing new.
+    if (feed_ && frame.picture_changed) feed_->framePresented(frame.picture);
+}
+
+display::FrameObserver frameObserverOf(std::shared_ptr<ServingSession> session) {
+    if (!session || !session->serving()) return {};
+    return [session = std::move(session)](const display::FrameView& frame) {
+        session->framePresented(frame);
     };
 }
 

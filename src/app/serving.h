@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,14 +31,22 @@ bool startServing(serve::BrowserSource& source, const ServePlan& plan, const ski
 
 // The browser source for one display phase, when planned: started at
 // construction, stopped at destruction. `skin` must outlive it.
+class ServingSession;
+
+// What the frame loop calls after each presentation; it shares the session,
+// which so lives as long as the frame loop may call it. Empty when the
+// session is not serving.
+display::FrameObserver frameObserverOf(std::shared_ptr<ServingSession> session);
+
 class ServingSession final {
 public:
     ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin);
     ServingSession(const ServingSession&) = delete;
     ServingSession& operator=(const ServingSession&) = delete;
 
-    // What the frame loop calls after each presentation; empty when not serving.
-    display::FrameObserver frameObserver();
+    bool serving() const { return feed_.has_value(); }
+    // Sends a presented frame to the pages when its picture changed.
+    void framePresented(const display::FrameView& frame);
 
 private:
     serve::BrowserSource source_;

@@ -6,7 +6,7 @@
 namespace ostrel::app {
 
 // What the display phase takes from the settings snapshot, with the
-// launcher's "Show counters:" value as it stood at Go.
+// launcher's "Show counters:" value as it stood at Go in place of the saved one.
 display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, int show_counters);
 
 }  // namespace ostrel::app

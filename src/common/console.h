@@ -34,4 +34,10 @@ Output standardOutput(bool debug);
 // Writes `msg` and a line end to standard output.
 void printLine(std::string_view msg);
 
+// A progress line on standard error that each call redraws in place (a
+// carriage return, then the line, then "erase to the end of the line").
+void redrawProgressLine(std::string_view line);
+// Ends a redrawn progress line, so that what follows starts on a new line.
+void endProgressLine();
+
 }  // namespace ostrel::common

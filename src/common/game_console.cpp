@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace ostrel::common {
 
@@ -67,20 +68,29 @@ constexpr std::array<ButtonBit, 12> GAMECUBE_BUTTONS = {{
 }};
 
 constexpr std::array<StickBytes, 1> N64_STICKS = {{
-    {{"stick_x", 16, ByteCoding::twos_complement}, {"stick_y", 24, ByteCoding::twos_complement}},
+    {{"stick_x", 16, ByteCoding::twos_complement},
+     {"stick_y", 24, ByteCoding::twos_complement},
+     "n64_dz",
+     "n64_dz_en"},
 }};
 
 constexpr std::array<StickBytes, 2> GAMECUBE_STICKS = {{
-    {{"lstick_x", 16, ByteCoding::offset_binary}, {"lstick_y", 24, ByteCoding::offset_binary}},
-    {{"cstick_x", 32, ByteCoding::offset_binary}, {"cstick_y", 40, ByteCoding::offset_binary}},
+    {{"lstick_x", 16, ByteCoding::offset_binary},
+     {"lstick_y", 24, ByteCoding::offset_binary},
+     "gc_dz",
+     "gc_dz_en"},
+    {{"cstick_x", 32, ByteCoding::offset_binary},
+     {"cstick_y", 40, ByteCoding::offset_binary},
+     "gc_c_dz",
+     "gc_c_dz_en"},
 }};
 
 constexpr std::array<AnalogByte, 2> GAMECUBE_TRIGGERS = {{
-    {"trig_l", 48, ByteCoding::plain},
-    {"trig_r", 56, ByteCoding::plain},
+    {"trig_l", 48, ByteCoding::plain, "l"},
+    {"trig_r", 56, ByteCoding::plain, "r"},
 }};
 
-constexpr std::array<ConsoleInfo, 4> CONSOLES = {{
+constexpr std::array<ConsoleInfo, 4> BUILT_IN_CONSOLES = {{
     {Console::nes, "nes", "NES", 8, NES_BUTTONS, {}, {}, false},
     {Console::snes, "snes", "SNES", 16, SNES_BUTTONS, {}, {}, false},
     {Console::n64, "n64", "N64", 32, N64_BUTTONS, N64_STICKS, {}, false},
@@ -88,22 +98,62 @@ constexpr std::array<ConsoleInfo, 4> CONSOLES = {{
      GAMECUBE_TRIGGERS, true},
 }};
 
+constexpr std::size_t TABLE_ROOM = BUILT_IN_CONSOLES.size() + 8;
+
+// Its room is reserved once, so that adding an entry never moves the others
+// that callers hold references to.
+std::vector<ConsoleInfo>& table() {
+    static std::vector<ConsoleInfo> entries = [] {
+        std::vector<ConsoleInfo> built_in;
+        built_in.reserve(TABLE_ROOM);
+        built_in.assign(BUILT_IN_CONSOLES.begin(), BUILT_IN_CONSOLES.end());
+        return built_in;
+    }();
+    return entries;
+}
+
+bool isTaken(const ConsoleInfo& entry) {
+    const auto& entries = table();
+    return std::any_of(entries.begin(), entries.end(), [&](const ConsoleInfo& info) {
+        return info.console == entry.console || info.name == entry.name;
+    });
+}
+
 }  // namespace
 
+AddedConsole::AddedConsole(const ConsoleInfo& info) {
+    if (table().size() >= TABLE_ROOM || isTaken(info)) return;
+    table().push_back(info);
+    added_ = true;
+    console_ = info.console;
+}
+
+AddedConsole::~AddedConsole() {
+    if (!added_) return;
+    std::erase_if(table(), [this](const ConsoleInfo& info) { return info.console == console_; });
+}
+
 std::span<const ConsoleInfo> consoles() {
-    return CONSOLES;
+    return table();
 }
 
 const ConsoleInfo& consoleInfo(Console console) {
-    for (const ConsoleInfo& info : CONSOLES) {
+    for (const ConsoleInfo& info : table()) {
         if (info.console == console) return info;
     }
-    return CONSOLES.front();
+    return table().front();
 }
 
 std::optional<Console> consoleNamed(std::string_view name) {
-    for (const ConsoleInfo& info : CONSOLES) {
+    for (const ConsoleInfo& info : table()) {
         if (info.name == name) return info.console;
+    }
+    return std::nullopt;
+}
+
+std::optional<Console> consoleWithPacketLength(std::size_t bits) {
+    for (const ConsoleInfo& info : table()) {
+        if (info.packet_length == bits) return info.console;
     }
     return std::nullopt;
 }

@@ -9,7 +9,8 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string resource_dir_override;
-}
+std::string font_file_override;
+}  // namespace
 
 std::string programDir() {
     std::error_code ec;
@@ -29,6 +30,15 @@ void setResourceDir(const std::string& dir) {
 
 std::string resource_path(const std::string& relative_path) {
     return (fs::path(resourceDir()) / relative_path).string();
+}
+
+std::string fontFile() {
+    if (!font_file_override.empty()) return font_file_override;
+    return resource_path("font.ttf");
+}
+
+void setFontFile(const std::string& path) {
+    font_file_override = path;
 }
 
 }  // namespace ostrel::common

@@ -17,4 +17,9 @@ void setResourceDir(const std::string& dir);
 // resourceDir() joined with `relative_path`.
 std::string resource_path(const std::string& relative_path);
 
+// The display's own font (DejaVu Sans Mono): font.ttf among the resources,
+// unless an installed copy names the system's file through setFontFile().
+std::string fontFile();
+void setFontFile(const std::string& path);
+
 }  // namespace ostrel::common

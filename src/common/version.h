@@ -2,7 +2,8 @@
 
 namespace ostrel {
 
-// Shown in the launcher's title, the display window's caption and About.
-inline constexpr const char* VERSION = "V1.6.1";
+// Shown in the launcher's title, the display window's caption and About:
+// "V" and the project's version, which CMakeLists.txt alone writes.
+extern const char* const VERSION;
 
 }  // namespace ostrel

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/game_console.h"
+#include "config/setting_table.h"
 #include "scaling.h"
 
 namespace ostrel::display {
@@ -25,9 +27,16 @@ void zeroWithin(int& value, int deadzone) {
     if (std::abs(value) <= deadzone) value = 0;
 }
 
-void applyAxisDeadzone(skin::Stick& stick, const char* xname, const char* yname, int deadzone) {
-    if (stick.xname == xname) zeroWithin(stick.xvalue, deadzone);
-    if (stick.yname == yname) zeroWithin(stick.yvalue, deadzone);
+// The deadzone the console table names for a stick, when it is switched on.
+std::optional<int> deadzoneOf(const common::StickBytes& bytes, const DisplaySettings& settings) {
+    if (bytes.deadzone.empty()) return std::nullopt;
+    const auto* size = config::findSetting(bytes.deadzone);
+    const auto* enabled = config::findSetting(bytes.deadzone_switch);
+    if (!size || !enabled) return std::nullopt;
+    const auto* size_field = std::get_if<int DisplaySettings::*>(&size->field);
+    const auto* enabled_field = std::get_if<bool DisplaySettings::*>(&enabled->field);
+    if (!size_field || !enabled_field || !(settings.**enabled_field)) return std::nullopt;
+    return settings.**size_field;
 }
 
 common::SurfacePtr frameFor(int width, int height, common::SurfacePtr recycled) {
@@ -59,13 +68,12 @@ RevealParts analogReveal(const skin::Analog& analog) {
 }
 
 void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
-    if (console == common::Console::n64) {
-        if (settings.n64_dz_en) applyAxisDeadzone(stick, "stick_x", "stick_y", settings.n64_dz);
-        return;
+    for (const common::StickBytes& bytes : common::consoleInfo(console).sticks) {
+        const std::optional<int> deadzone = deadzoneOf(bytes, settings);
+        if (!deadzone) continue;
+        if (stick.xname == bytes.x.name) zeroWithin(stick.xvalue, *deadzone);
+        if (stick.yname == bytes.y.name) zeroWithin(stick.yvalue, *deadzone);
     }
-    if (console != common::Console::gamecube) return;
-    if (settings.gc_dz_en) applyAxisDeadzone(stick, "lstick_x", "lstick_y", settings.gc_dz);
-    if (settings.gc_c_dz_en) applyAxisDeadzone(stick, "cstick_x", "cstick_y", settings.gc_c_dz);
 }
 
 SDL_Point stickPosition(const skin::Stick& stick) {

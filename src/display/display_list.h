@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config/display_settings.h"
 #include "skin/skin.h"
 
 // The picture of one frame as a list of what is drawn, in drawing order.
@@ -13,7 +14,9 @@
 // to its pages, so both follow the same composition rules.
 namespace ostrel::display {
 
-struct DisplaySettings;
+// What the display phase takes from the settings snapshot and the launcher;
+// the settings table (config/setting_table.cpp) holds each field's default.
+using DisplaySettings = config::DisplaySettings;
 
 enum class ItemKind { background, analog, button, rangebutton, stick, detail, counter };
 

@@ -26,7 +26,7 @@ DisplayPhase::DisplayPhase(link::LinkState& link_state, const DisplaySettings& d
       input(sourceOf(hooks, serial), link::LinkSettings{display_settings.show_menu},
             Micros{display_settings.display_delay_ms} * 1000),
       loop(link_state.device_name, current_skin.console) {
-    state.extra_entry = hooks.menu_entry;
+    state.extra_entries = hooks.menu_entries;
 }
 
 Micros DisplayPhase::now() const {

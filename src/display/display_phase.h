@@ -54,7 +54,7 @@ struct FrameLoopHooks {
     PacketObserver packet_observer;
     FrameObserver frame_observer;
     MonotonicClock clock;                 // std::chrono::steady_clock when empty
-    std::optional<MenuEntry> menu_entry;  // a second right-click menu entry
+    std::vector<MenuEntry> menu_entries;  // right-click menu entries after the first
     common::Output output = common::standardOutput(false);
 };
 
@@ -72,6 +72,11 @@ struct LoopState {
     bool disconnected = false;
     std::optional<std::string> newest_packet;
     std::string mismatch_line;  // empty while packets fit the skin
+    // A port that never sends may be the wrong port: from the first frame,
+    // when the note saying so is due, until the first byte arrives.
+    std::optional<Micros> no_data_due_us;
+    bool heard = false;    // a byte has arrived from the serial port
+    bool no_data = false;  // the note is on
     // The X connection may have something for SDL: it woke the loop, the
     // loop spoke to the server, or the wait ended without the port. A wake
     // for the port alone spares asking the server.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/sdl_handles.h"
 #include "composed_picture.h"
@@ -20,25 +21,6 @@ inline constexpr SDL_Color rcm_outline_color = {160, 160, 160, 255};
 inline constexpr SDL_Color rcm_color = {240, 240, 240, 255};
 inline constexpr SDL_Color rcm_color_hover = {255, 255, 255, 255};
 inline constexpr const char* RCM_ENTRY_TEXT = "Reset button counters";
-
-// What the display phase takes from the settings snapshot and the launcher.
-// The program fills it from the settings table; the defaults here serve a
-// display made without one (tests, benchmarks) and a test holds them equal
-// to the table's.
-struct DisplaySettings {
-    bool n64_dz_en = false;
-    int n64_dz = 8;
-    bool gc_dz_en = false;
-    int gc_dz = 10;
-    bool gc_c_dz_en = false;
-    int gc_c_dz = 10;
-    bool show_menu = true;      // the overlay is allowed at all
-    int menu_font_size = 16;    // points
-    bool show_counters = true;  // the launcher's "Show counters:" box at Go
-    int display_delay_ms = 0;   // 0..5000: how long received bytes are held before use
-
-    bool operator==(const DisplaySettings&) const = default;
-};
 
 // A further right-click menu entry below the first, for a phase that offers
 // one (recording): its text at the moment, and what a left click on it does.
@@ -64,7 +46,7 @@ struct DisplayState {
     bool rcm_open = false;
     int rcm_x = 0;
     int rcm_y = 0;
-    std::optional<MenuEntry> extra_entry;  // the menu grows by one entry for it
+    std::vector<MenuEntry> extra_entries;  // the menu grows by one entry for each
     // Where the pointer is, in window pixels; asked of SDL unless a test
     // puts its own answer here.
     std::function<SDL_Point()> pointer_position;

@@ -131,7 +131,7 @@ std::string windowCaption(const std::string& device_name, int width, int height)
 bool openDisplayWindow(DisplayPhase& phase) {
     DisplayState& state = phase.state;
     const common::SurfacePtr icon = loadIcon(common::resource_path("icon.png"));
-    const std::string font_path = common::resource_path("font.ttf");
+    const std::string font_path = common::fontFile();
     state.menu_font = loadFont(font_path, phase.settings.menu_font_size);
     state.font = loadFont(font_path, rcm_font_size);
     state.window_width = phase.background.width;

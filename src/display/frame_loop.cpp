@@ -18,6 +18,9 @@ namespace {
 // A safety net: even with nothing scheduled the loop looks around now and
 // then, so a wake-up lost somewhere below SDL cannot freeze the window.
 inline constexpr int LONGEST_WAIT_MS = 1000;
+// How long an open port may stay silent before the window asks whether it is
+// the adapter's; an adapter sends many packets a second from the start.
+inline constexpr Micros NO_DATA_US = 3'000'000;
 
 void pumpEvents(LoopState& loop) {
     if (!loop.pump_events) return;
@@ -77,6 +80,27 @@ void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>
     }
 }
 
+// Only a serial port is watched: a recording played back may well start
+// with a pause. The display delay holds bytes back, so it adds to the wait.
+void watchForData(DisplayPhase& phase, const link::LinkRead& read, Micros now_us) {
+    LoopState& loop = phase.loop;
+    if (!phase.serial || loop.heard) return;
+    if (read.bytes > 0) {
+        loop.heard = true;
+        loop.no_data_due_us.reset();
+        if (loop.no_data) loop.repaint = true;
+        loop.no_data = false;
+        return;
+    }
+    if (!loop.no_data_due_us) {
+        loop.no_data_due_us = now_us + NO_DATA_US + Micros{phase.settings.display_delay_ms} * 1000;
+    }
+    if (loop.no_data || now_us < *loop.no_data_due_us) return;
+    loop.no_data = true;
+    loop.repaint = true;
+    phase.hooks.output.print("Warning - " + noDataLine(phase.link.device_name));
+}
+
 void showOverlay(LoopState& loop, std::optional<std::string> text) {
     if (loop.overlay == text) return;
     loop.overlay = std::move(text);
@@ -105,6 +129,7 @@ void updateOverlay(DisplayPhase& phase, const link::LinkRead& read, Micros now_u
 
 std::string statusLine(const DisplayPhase& phase) {
     if (phase.loop.disconnected) return disconnectedLine(phase.link.device_name);
+    if (phase.loop.no_data) return noDataLine(phase.link.device_name);
     return phase.loop.mismatch_line;
 }
 
@@ -166,6 +191,7 @@ void runFrame(DisplayPhase& phase) {
     const link::LinkRead read = phase.input.read(now_us);
     applyConnectionEvents(phase, read.events);
     applyPackets(phase, read.packets);
+    watchForData(phase, read, now_us);
     updateOverlay(phase, read, now_us);
     if (presentationWanted(phase.loop) && phase.loop.pacer.allows(now_us)) present(phase, now_us);
 }
@@ -173,6 +199,7 @@ void runFrame(DisplayPhase& phase) {
 std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
     const LoopState& loop = phase.loop;
     std::optional<Micros> wake = earliest(phase.input.wakeAt(), loop.menu_recheck_us);
+    if (!loop.no_data) wake = earliest(wake, loop.no_data_due_us);
     if (presentationWanted(loop)) wake = earliest(wake, loop.pacer.nextAllowedUs());
     return wake;
 }

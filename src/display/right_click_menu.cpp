@@ -55,7 +55,7 @@ bool pointerOverMenu(const DisplayState& state, int x, int y) {
 }
 
 int menuHeight(const DisplayState& state) {
-    return rcm_height * (state.extra_entry ? 2 : 1);
+    return rcm_height * (1 + static_cast<int>(state.extra_entries.size()));
 }
 
 int menuEntryAt(const DisplayState& state, int x, int y) {
@@ -73,8 +73,10 @@ bool handleMouseButton(DisplayState& state, skin::Skin& skin, int x, int y, int 
     if (state.rcm_open && pointerOverMenu(state, x, y)) {
         if (button != LEFT_BUTTON) return false;
         state.rcm_open = false;
-        if (menuEntryAt(state, x, y) == 1) {
-            if (state.extra_entry->action) state.extra_entry->action();
+        const int entry = menuEntryAt(state, x, y);
+        if (entry >= 1) {
+            const MenuEntry& extra = state.extra_entries.at(static_cast<std::size_t>(entry - 1));
+            if (extra.action) extra.action();
             return false;
         }
         skin.resetCounters();
@@ -97,9 +99,12 @@ void drawRightClickMenu(DisplayState& state, SDL_Surface* surface) {
     const SDL_Point pointer = pointerPosition(state);
     const int hovered = menuEntryAt(state, pointer.x, pointer.y);
     drawEntry(state, 0, RCM_ENTRY_TEXT, hovered == 0, surface);
-    if (!state.extra_entry) return;
-    const std::string text = state.extra_entry->text ? state.extra_entry->text() : "";
-    drawEntry(state, 1, text.c_str(), hovered == 1, surface);
+    for (std::size_t i = 0; i < state.extra_entries.size(); ++i) {
+        const MenuEntry& extra = state.extra_entries[i];
+        const std::string text = extra.text ? extra.text() : "";
+        const int index = static_cast<int>(i) + 1;
+        drawEntry(state, index, text.c_str(), hovered == index, surface);
+    }
 }
 
 }  // namespace ostrel::display

@@ -18,10 +18,11 @@ inline constexpr int RIGHT_BUTTON = SDL_BUTTON_RIGHT;
 // excluded. Says nothing about whether the menu is open.
 bool pointerOverMenu(const DisplayState& state, int x, int y);
 
-// The menu's height: rcm_height for each entry (two with an extra entry).
+// The menu's height: rcm_height for each entry (the first and the extra ones).
 int menuHeight(const DisplayState& state);
 
-// The entry at (x, y): 0 for the first, 1 for the extra one, -1 off the menu.
+// The entry at (x, y): 0 for the first, 1 and on for the extra ones, -1 off
+// the menu.
 int menuEntryAt(const DisplayState& state, int x, int y);
 
 // Opens the menu with its corner at (x, y), moved back inside the window
@@ -30,7 +31,7 @@ int menuEntryAt(const DisplayState& state, int x, int y);
 void placeMenu(DisplayState& state, int x, int y);
 
 // A mouse button pressed at (x, y): a left click on the open menu's first
-// entry resets the skin's counters, on the extra entry runs its action, and
+// entry resets the skin's counters, on an extra entry runs its action, and
 // closes the menu; other presses on it do nothing; a
 // right click elsewhere (re)opens it there; any other press closes it.
 // True when the counters were reset.

@@ -36,4 +36,8 @@ std::string disconnectedLine(const std::string& device_name) {
     return "Adapter disconnected: " + device_name + " \u2014 waiting";
 }
 
+std::string noDataLine(const std::string& device_name) {
+    return "No data from " + device_name + " \u2014 is this the adapter's port?";
+}
+
 }  // namespace ostrel::display

@@ -21,4 +21,7 @@ void drawStatusLine(TTF_Font* font, std::string_view text, SDL_Surface* surface)
 // "Adapter disconnected: <device> — waiting".
 std::string disconnectedLine(const std::string& device_name);
 
+// "No data from <device> — is this the adapter's port?".
+std::string noDataLine(const std::string& device_name);
+
 }  // namespace ostrel::display

@@ -1,28 +1,42 @@
 #include "about_box.h"
 
 #include <QMessageBox>
+#include <QPixmap>
 #include <QStringList>
 
+#include "common/paths.h"
 #include "common/version.h"
 #include "project_info.h"
 
 namespace ostrel::launcher {
 
-QString aboutText() {
+namespace {
+
+constexpr int ICON_SIZE = 64;
+
+}  // namespace
+
+QString aboutText(const QString& doc_dir) {
+    const QString documentation =
+        doc_dir.isEmpty() ? QString("README.md and docs/ in the source folder") : doc_dir;
     return QStringList{
-        QString("Ostrel %1").arg(VERSION),
-        QString(),
-        QString(PROJECT_DESCRIPTION),
-        QString(PROJECT_WEB_PAGE),
-        QString(),
-        QString("Please report issues to: %1").arg(SUPPORT_EMAIL),
+        QString("Ostrel %1").arg(VERSION), QString(),
+        QString(PROJECT_DESCRIPTION),      QString(),
+        QString(PROJECT_LICENCE),          QString("Documentation: %1").arg(documentation),
     }
         .join('\n');
 }
 
-QMessageBox* about(QWidget* parent) {
+QMessageBox* about(QWidget* parent, const QString& doc_dir) {
     auto* box =
-        new QMessageBox(QMessageBox::Information, "About", aboutText(), QMessageBox::Ok, parent);
+        new QMessageBox(QMessageBox::NoIcon, "About", aboutText(doc_dir), QMessageBox::Ok, parent);
+    const QPixmap icon(QString::fromStdString(common::resource_path("icon.png")));
+    if (!icon.isNull()) {
+        box->setIconPixmap(
+            icon.scaled(ICON_SIZE, ICON_SIZE, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::ApplicationModal);
     box->show();

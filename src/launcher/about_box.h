@@ -7,12 +7,14 @@ class QWidget;
 
 namespace ostrel::launcher {
 
-// The About box's six lines: name and version, an empty line, what the
-// program does, the web page, an empty line, where to report issues.
-QString aboutText();
+// The About box's lines: name and version, what the program does, its
+// licence, and where its documentation is (`doc_dir`; empty for a copy run
+// from its build folder, whose documentation is in the source tree).
+QString aboutText(const QString& doc_dir);
 
-// Shows the About box over `parent` and returns at once; the box holds the
-// application's input until it is dismissed and then deletes itself.
-QMessageBox* about(QWidget* parent);
+// Shows the About box over `parent`, with the program's icon and no minimise
+// or maximise buttons, and returns at once; the box holds the application's
+// input until it is dismissed and then deletes itself.
+QMessageBox* about(QWidget* parent, const QString& doc_dir);
 
 }  // namespace ostrel::launcher

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/display_settings.h"
 #include "link/link_state.h"
 #include "skin/skin.h"
 
@@ -17,7 +18,7 @@ struct Handover {
     std::string device_name;
     skin::Skin* current_skin = nullptr;
     const skin::Background* current_background = nullptr;
-    int show_counters = 1;
+    int show_counters = config::DisplaySettings().show_counters ? 1 : 0;
 };
 
 }  // namespace ostrel::launcher

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "selection_list.h"
 #include "settings_dialog.h"
 #include "skin/discovery.h"
+#include "skin_order.h"
 
 namespace ostrel::launcher {
 
@@ -101,6 +103,8 @@ LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::
 // the main window and its device row exist and before the lists are built.
 void LauncherWindow::build(const LauncherOptions& options) {
     extra_ports_ = options.extra_ports;
+    doc_dir_ = QString::fromStdString(options.doc_dir);
+    demo_ports_ = options.demo_ports;
     setIcon(this);
     createSelectors();
     armPortTimer();
@@ -113,6 +117,7 @@ void LauncherWindow::build(const LauncherOptions& options) {
     createOptionsFrame();
     createMenuBar();
     connectHandlers();
+    setTabOrderByReading();
     refreshPorts();
     connect(go_button_, &QPushButton::clicked, this, &LauncherWindow::goClicked);
     selectType(0);
@@ -125,6 +130,9 @@ void LauncherWindow::build(const LauncherOptions& options) {
 // console say which folders were searched.
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
     handover_.skins = skin::discoverSkinsIn(skin_roots, output_);
+    for (const auto& skin : handover_.skins) {
+        skin_folder_of_.push_back(skin->folder == skin::SkinFolder::bundled ? 0 : 1);
+    }
     if (!handover_.skins.empty()) return;
     std::vector<std::string> folders;
     for (const std::string& root : skin_roots) folders.push_back(root + "/skins");
@@ -162,6 +170,7 @@ void LauncherWindow::createGoButton() {
     go_button_->setObjectName("go_button");
     setWidthInChars(go_button_, GO_WIDTH_CHARS);
     go_button_->setEnabled(false);
+    go_button_->setAutoDefault(true);  // Enter on Go goes, as Space does
     grid_->addWidget(padded(go_button_, QMargins(0, 10, 0, 15)), 4, 0, 1, 2, Qt::AlignCenter);
     go_status_ = new QLabel;
     go_status_->setObjectName("go_status");
@@ -221,12 +230,19 @@ void LauncherWindow::createOptionsFrame() {
     grid_->addWidget(frame, 3, 0, 1, 2);
 }
 
+// Tab follows the window as it reads, top to bottom and left to right.
+void LauncherWindow::setTabOrderByReading() {
+    QWidget* const order[] = {ports_menu_,          types_menu_,       skins_listbox_,
+                              backgrounds_listbox_, show_counters_cb_, go_button_};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
 void LauncherWindow::createMenuBar() {
     QMenu* settings = menuBar()->addMenu("Settings");
     connect(settings->addAction("Edit Settings"), &QAction::triggered, this,
             [this] { showSettingsWindow(cfg_, this); });
     QMenu* help = menuBar()->addMenu("Help");
-    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this); });
+    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this, doc_dir_); });
 }
 
 // Both combo boxes run their handler on every change of their text, typed or
@@ -266,15 +282,25 @@ void LauncherWindow::refreshPorts() {
         }
     }
     if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
+    // A typed path to a device the scan does not list stays, and can Go.
+    if (isDevicePath(text(ports_menu_))) return;
     ports_menu_->setEditText(QString());
 }
 
 void LauncherWindow::typeChanged() {
+    // A demo adapter follows the controller: each simulates one console.
+    for (const auto& [console, port] : demo_ports_) {
+        if (text(ports_menu_) != port) continue;
+        chooseDemoPort();
+        break;
+    }
     skin_ptrs_.clear();
     skins_listbox_->clear();
     backgrounds_listbox_->clear();
     const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
-    for (std::size_t i = 0; i < handover_.skins.size(); ++i) {
+    std::vector<const skin::Skin*> skins;
+    for (const auto& skin : handover_.skins) skins.push_back(skin.get());
+    for (const std::size_t i : listingOrder(skins, skin_folder_of_)) {
         if (handover_.skins[i]->console != console) continue;
         skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
         skin_ptrs_.push_back(i);
@@ -333,11 +359,14 @@ void LauncherWindow::goClicked() {
     go_status_->hide();
     const std::string port = text(ports_menu_);
     const auto device = devices_.find(port);
-    if (device == devices_.end()) {
+    if (device != devices_.end()) {
+        handover_.device_name = device->second;
+    } else if (isDevicePath(port)) {
+        handover_.device_name = port;
+    } else {
         reportGoFailure("No such device: " + port + ". Choose the adapter's port from the list.");
         return;
     }
-    handover_.device_name = device->second;
     if (!openSelectedPort()) return;
     handover_.current_skin = getSelectedSkin();
     handover_.current_background = getSelectedBackground();
@@ -374,7 +403,7 @@ bool LauncherWindow::openSelectedPort() {
 bool LauncherWindow::saveSelection() {
     config::Settings selection;
     selection.set("type", text(types_menu_));
-    selection.set("port", text(ports_menu_));
+    selection.set("port", oneLine(stableDeviceName(handover_.device_name)));
     selection.set("skin", oneLine(handover_.current_skin->name));
     selection.set("skin_dir", oneLine(handover_.current_skin->savedDir()));
     selection.set("background", oneLine(handover_.current_background->name));
@@ -441,12 +470,31 @@ void LauncherWindow::restoreSelection(const config::Settings& saved) {
 
 void LauncherWindow::restorePort(const config::Settings& saved) {
     const auto port = savedText(saved, "port");
+    const std::optional<std::size_t> row =
+        port ? findPortRow(ports_, *port) : std::optional<std::size_t>();
+    if (!row && !demo_ports_.empty()) {
+        chooseDemoPort();
+        return;
+    }
     if (!port) return;
-    const int index = ports_menu_->findText(QString::fromStdString(*port));
-    if (index < 0) return;
     {
         const QSignalBlocker blocker(ports_menu_);
-        ports_menu_->setCurrentIndex(index);
+        if (row) {
+            ports_menu_->setCurrentIndex(static_cast<int>(*row));
+        } else if (isDevicePath(savedDevicePath(*port))) {
+            ports_menu_->setEditText(QString::fromStdString(savedDevicePath(*port)));
+        }
+    }
+    refreshGoButton();
+}
+
+// The simulated adapter of the chosen controller, so that a demo goes at once.
+void LauncherWindow::chooseDemoPort() {
+    const auto port = demo_ports_.find(types_menu_->currentText().toLower().toStdString());
+    if (port == demo_ports_.end()) return;
+    {
+        const QSignalBlocker blocker(ports_menu_);
+        ports_menu_->setEditText(QString::fromStdString(port->second));
     }
     refreshGoButton();
 }
@@ -454,7 +502,12 @@ void LauncherWindow::restorePort(const config::Settings& saved) {
 void LauncherWindow::restoreSkin(const config::Settings& saved) {
     std::vector<const skin::Skin*> rows;
     for (const std::size_t index : skin_ptrs_) rows.push_back(handover_.skins[index].get());
-    const auto row = findSkinRow(rows, saved);
+    auto row = findSkinRow(rows, saved);
+    // A first start picks a skin whose window fits on the screen.
+    if (!savedText(saved, "skin") && !savedText(saved, "skin_dir")) {
+        const QRect screen = this->screen()->availableGeometry();
+        row = firstFittingRow(rows, screen.width(), screen.height());
+    }
     if (!row) return;
     skins_listbox_->selectOnly(*row);
     skinChanged();

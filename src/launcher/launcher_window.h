@@ -30,6 +30,12 @@ struct LauncherOptions {
     bool go = false;                       // press Go once the selection is restored
     // The browser source's address with its token, shown under Go; empty: no line.
     std::string browser_source_url;
+    // Where the documentation is installed, for the About box; empty for a
+    // copy run from its build folder.
+    std::string doc_dir;
+    // --demo's simulated adapters by console name ("nes", ... "gamecube"):
+    // the one of the chosen controller is chosen when no saved port is there.
+    std::map<std::string, std::string> demo_ports;
 };
 
 // The selection window. Construction only creates the empty main window with
@@ -71,9 +77,11 @@ private:
     void createOptionsFrame();
     void createMenuBar();
     void connectHandlers();
+    void setTabOrderByReading();
     void selectType(int index);
     void restoreSelection(const config::Settings& saved);
     void restorePort(const config::Settings& saved);
+    void chooseDemoPort();
     void restoreSkin(const config::Settings& saved);
     void restoreBackground(const config::Settings& saved);
     bool openSelectedPort();
@@ -87,11 +95,14 @@ private:
     Handover& handover_;
     common::Output output_;
     std::vector<std::string> extra_ports_;
+    QString doc_dir_;
+    std::map<std::string, std::string> demo_ports_;
 
     std::vector<PortEntry> ports_;
     std::vector<PortEntry> old_ports_;
     std::map<std::string, std::string> devices_;  // display text -> device path
     std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
+    std::vector<std::size_t> skin_folder_of_;     // index in skins -> its skins folder
     std::string no_skins_message_;                // empty when skins were found
 
     QGridLayout* grid_ = nullptr;

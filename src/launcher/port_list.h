@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,27 @@ std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_port
 
 // True when the two scans do not hold the same ports; order does not count.
 bool portsChanged(std::vector<PortEntry> ports, std::vector<PortEntry> old_ports);
+
+// True when `path` is absolute and names a character device, or a link to
+// one: a port the scan may not list (a Bluetooth /dev/rfcomm0, a
+// /dev/serial/by-id/... link), which the user may type and Go to.
+bool isDevicePath(const std::string& path);
+
+// The name to remember `device` by: its /dev/serial/by-id/ link where one
+// leads to it, which stays the same when a USB adapter comes back under
+// another ttyUSB or ttyACM number; else `device` itself. `by_id_dir` is
+// /dev/serial/by-id except in tests.
+std::string stableDeviceName(const std::string& device,
+                             const std::string& by_id_dir = "/dev/serial/by-id");
+
+// The row of `ports` that a saved `port` setting names: it holds a device
+// path (a stable name, a plain path, or from older versions the display text
+// "path - description"), matched by the device it leads to, so that a changed
+// description or a new ttyUSB number does not lose it.
+std::optional<std::size_t> findPortRow(const std::vector<PortEntry>& ports,
+                                       const std::string& saved);
+
+// The device path within a saved `port` setting (see findPortRow).
+std::string savedDevicePath(const std::string& saved);
 
 }  // namespace ostrel::launcher

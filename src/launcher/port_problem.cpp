@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -33,15 +34,54 @@ std::string notSerial(const std::string& path) {
 // Serial adapters belong to dialout on Debian and its kin.
 constexpr const char* SERIAL_GROUP = "dialout";
 
-std::string groupOf(const struct stat& info) {
-    const struct group* owner = ::getgrgid(info.st_gid);
-    return owner && owner->gr_name ? owner->gr_name : SERIAL_GROUP;
+// Joining these would hand out far more than one serial port.
+constexpr const char* PRIVILEGED_GROUPS[] = {"root", "sudo", "wheel", "adm", "disk", "shadow"};
+
+std::string nameOfGroup(gid_t gid) {
+    const struct group* found = ::getgrgid(gid);
+    return found && found->gr_name ? found->gr_name : std::to_string(gid);
 }
 
-std::string permissionDenied(const std::string& path, const std::string& group) {
+std::string nameOfUser(uid_t uid) {
+    const struct passwd* found = ::getpwuid(uid);
+    return found && found->pw_name ? found->pw_name : std::to_string(uid);
+}
+
+// The device's group, when joining it is the fix: the group may read and
+// write the device, and it grants nothing beyond such devices.
+std::optional<std::string> groupToJoin(const struct stat& info) {
+    const mode_t read_write = S_IRGRP | S_IWGRP;
+    if (info.st_gid == 0 || (info.st_mode & read_write) != read_write) return std::nullopt;
+    const std::string group = nameOfGroup(info.st_gid);
+    for (const char* privileged : PRIVILEGED_GROUPS) {
+        if (group == privileged) return std::nullopt;
+    }
+    return group;
+}
+
+std::string joinGroup(const std::string& path, const std::string& group) {
     return "Permission denied for " + path + ": your user is not in the group \"" + group +
            "\" that may use it. Run: sudo usermod -aG " + group +
            " \"$USER\" and then log out and back in.";
+}
+
+// No group to join: who owns the device, and a udev rule that gives it to
+// the serial group.
+std::string addUdevRule(const std::string& path, const struct stat& info) {
+    const std::string name = fs::path(path).filename().string();
+    return "Permission denied for " + path + ": it belongs to user \"" + nameOfUser(info.st_uid) +
+           "\" and group \"" + nameOfGroup(info.st_gid) +
+           "\", and no group that may use it can be joined safely. Add a udev rule, such as the "
+           "line SUBSYSTEM==\"tty\", KERNEL==\"" +
+           name + "\", GROUP=\"" + SERIAL_GROUP +
+           "\", MODE=\"0660\" in /etc/udev/rules.d/60-ostrel.rules, run: sudo udevadm trigger, "
+           "and join the group: sudo usermod -aG " +
+           SERIAL_GROUP + " \"$USER\", then log out and back in.";
+}
+
+std::string permissionDenied(const std::string& path, const struct stat& info) {
+    const std::optional<std::string> group = groupToJoin(info);
+    return group ? joinGroup(path, *group) : addUdevRule(path, info);
 }
 
 // The first other process that has `device` open, as "name, process N".
@@ -79,7 +119,7 @@ std::optional<std::string> probeDevice(const std::string& path, const struct sta
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (error == EACCES || error == EPERM) return permissionDenied(path, groupOf(info));
+        if (error == EACCES || error == EPERM) return permissionDenied(path, info);
         if (error == EBUSY) return inUse(path);
         if (error == ENOENT || error == ENXIO || error == ENODEV) return gone(path);
         return std::nullopt;
@@ -96,7 +136,7 @@ std::optional<std::string> probeDevice(const std::string& path, const struct sta
 std::string describeOpenFailure(const std::string& device_path, const std::string& library_error) {
     struct stat info {};
     if (::stat(device_path.c_str(), &info) != 0) {
-        if (errno == EACCES) return permissionDenied(device_path, SERIAL_GROUP);
+        if (errno == EACCES) return joinGroup(device_path, SERIAL_GROUP);
         return gone(device_path);
     }
     if (!S_ISCHR(info.st_mode)) return notSerial(device_path);

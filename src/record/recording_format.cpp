@@ -1,23 +1,12 @@
 #include "recording_format.h"
 
-#include <array>
 #include <ctime>
+
+#include "common/game_console.h"
 
 namespace ostrel::record {
 
 namespace {
-
-struct ConsoleLength {
-    std::string_view console;
-    std::size_t bits;
-};
-
-constexpr std::array<ConsoleLength, 4> CONSOLE_LENGTHS = {{
-    {"nes", 8},
-    {"snes", 16},
-    {"n64", 32},
-    {"gamecube", 64},
-}};
 
 // ISO 8601 local time with its UTC offset, so a reader elsewhere knows the
 // moment without knowing where it was recorded.
@@ -33,17 +22,15 @@ std::string wallClockText(std::chrono::system_clock::time_point when) {
 }  // namespace
 
 std::optional<std::string_view> consoleForPacketLength(std::size_t bits) {
-    for (const ConsoleLength& entry : CONSOLE_LENGTHS) {
-        if (entry.bits == bits) return entry.console;
-    }
-    return std::nullopt;
+    const auto console = common::consoleWithPacketLength(bits);
+    if (!console) return std::nullopt;
+    return common::consoleInfo(*console).name;
 }
 
 std::optional<std::size_t> packetLengthOf(std::string_view console) {
-    for (const ConsoleLength& entry : CONSOLE_LENGTHS) {
-        if (entry.console == console) return entry.bits;
-    }
-    return std::nullopt;
+    const auto named = common::consoleNamed(console);
+    if (!named) return std::nullopt;
+    return common::consoleInfo(*named).packet_length;
 }
 
 std::string openingHeader(std::chrono::system_clock::time_point started) {

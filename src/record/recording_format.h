@@ -29,8 +29,8 @@ struct RecordedPacket {
     std::string bits;
 };
 
-// "nes", "snes", "n64" or "gamecube" for a packet of 8, 16, 32 or 64 bits;
-// nothing for any other length.
+// The name of the console whose packets are `bits` long ("gamecube" for 64),
+// as the console table gives it; nothing for any other length.
 std::optional<std::string_view> consoleForPacketLength(std::size_t bits);
 // The inverse: the packet length of a console name; nothing for other names.
 std::optional<std::size_t> packetLengthOf(std::string_view console);

@@ -1,5 +1,6 @@
 #include "recording_session.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -18,6 +19,7 @@ bool RecordingSession::startTo(const std::string& path) {
         return false;
     }
     output_.print("Recording to " + path);
+    started_ = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -48,8 +50,20 @@ void RecordingSession::stop() {
     output_.print("Recording stopped: " + std::to_string(packets) + " packets in " + path);
 }
 
-const char* RecordingSession::menuText() const {
-    return writer_ ? "Stop recording" : "Start recording";
+std::string RecordingSession::menuText(std::chrono::steady_clock::time_point now) const {
+    if (!writer_) return "Start recording";
+    const auto length = std::chrono::duration_cast<std::chrono::seconds>(now - started_);
+    return "Stop recording (" + clockText(std::max(length, std::chrono::seconds{0})) + ")";
+}
+
+std::string clockText(std::chrono::seconds length) {
+    const long long total = length.count();
+    const auto twoDigits = [](long long value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    const std::string minutes_seconds = twoDigits(total / 60 % 60) + ":" + twoDigits(total % 60);
+    if (total >= 3600) return std::to_string(total / 3600) + ":" + minutes_seconds;
+    return std::to_string(total / 60) + ":" + twoDigits(total % 60);
 }
 
 void RecordingSession::observe(std::string_view bits, std::int64_t arrival_us) {

@@ -31,8 +31,10 @@ public:
     void stop();
 
     bool recording() const { return writer_ != nullptr; }
-    // "Start recording" or "Stop recording".
-    const char* menuText() const;
+    // "Start recording", or "Stop recording (0:42)" with how long the
+    // running recording has lasted at `now`.
+    std::string menuText(std::chrono::steady_clock::time_point now) const;
+    const std::string& folder() const { return folder_; }
 
     // One controller packet from the frame loop, with its arrival on the
     // steady clock in microseconds since that clock's epoch. A write error
@@ -47,6 +49,10 @@ private:
     std::string folder_;
     common::Output output_;
     std::unique_ptr<RecordingWriter> writer_;
+    std::chrono::steady_clock::time_point started_;
 };
+
+// A length in whole seconds as "m:ss", or "h:mm:ss" from an hour on.
+std::string clockText(std::chrono::seconds length);
 
 }  // namespace ostrel::record

@@ -17,11 +17,15 @@ bool BrowserSource::start(ServeOptions options, SkinFiles files, std::string& er
     stop();
     thread_ = std::make_unique<QThread>();
     thread_->setObjectName(QStringLiteral("browser source"));
-    worker_ = std::make_unique<ServerWorker>(std::move(options), std::move(files));
-    worker_->moveToThread(thread_.get());
+    auto created = std::make_unique<ServerWorker>(std::move(options), std::move(files));
+    created->moveToThread(thread_.get());
+    ServerWorker* worker = created.get();
+    {
+        const std::lock_guard lock(worker_mutex_);
+        worker_ = std::move(created);
+    }
     thread_->start();
     int port = 0;
-    ServerWorker* worker = worker_.get();
     QMetaObject::invokeMethod(
         worker, [worker, &port, &error] { port = worker->listen(error); },
         Qt::BlockingQueuedConnection);
@@ -34,6 +38,9 @@ bool BrowserSource::start(ServeOptions options, SkinFiles files, std::string& er
 }
 
 void BrowserSource::publish(std::string message) {
+    // Held while queueing, so that stop() cannot destroy the worker between
+    // the test and the call; the queued call itself goes when the worker does.
+    const std::lock_guard lock(worker_mutex_);
     if (!worker_ || message.size() > MAX_MESSAGE) return;
     const auto published = ServerWorker::Clock::now();
     ServerWorker* worker = worker_.get();
@@ -45,9 +52,14 @@ void BrowserSource::publish(std::string message) {
 
 void BrowserSource::stop() {
     if (!thread_) return;
+    std::unique_ptr<ServerWorker> taken;
+    {
+        const std::lock_guard lock(worker_mutex_);
+        taken = std::move(worker_);
+    }
     // The worker ends its connections on its own thread, then comes back to
     // this one so that it can be destroyed here once the thread is gone.
-    ServerWorker* worker = worker_.get();
+    ServerWorker* worker = taken.get();
     QThread* home = QThread::currentThread();
     QMetaObject::invokeMethod(
         worker,
@@ -58,7 +70,7 @@ void BrowserSource::stop() {
         Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
-    worker_.reset();
+    taken.reset();
     thread_.reset();
     port_ = 0;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "serve_address.h"
@@ -43,14 +44,17 @@ public:
     // The port listened on; 0 when not running.
     int port() const { return port_; }
     // Sends a frame message to every connected page and keeps it for pages
-    // that connect later. Safe from any thread: it only queues the message
-    // for the server thread and returns at once.
+    // that connect later. Safe from any thread, also while another stops
+    // the server: it only queues the message for the server thread and
+    // returns at once; after stop() it does nothing.
     void publish(std::string message);
     // Closes every connection and ends the thread. Safe to call twice.
     void stop();
 
 private:
     std::unique_ptr<QThread> thread_;
+    // Read by publish() on any thread; set and taken away under the mutex.
+    std::mutex worker_mutex_;
     std::unique_ptr<ServerWorker> worker_;
     int port_ = 0;
 };

@@ -48,12 +48,6 @@ void setRangebuttons(Skin& skin, const std::string& packet, const ConsoleInfo& i
     }
 }
 
-// N64 bytes of 128..255 are negative deflections; GameCube values arrive
-// already centred and pass unchanged.
-int signedAxis(int value) {
-    return value >= 128 ? value - 256 : value;
-}
-
 // Stick counters are named after an axis and a direction, "lstick_x+" or
 // "lstick_x-", and count entries past the threshold in that direction.
 void countStick(std::vector<Counter>& counters, const std::string& axis, int value) {
@@ -79,11 +73,13 @@ void countStick(std::vector<Counter>& counters, const std::string& axis, int val
     }
 }
 
-// Only the GameCube triggers feed "l" and "r" counters an analog flag.
-const char* triggerCounterName(const std::string& control) {
-    if (control == "trig_l") return "l";
-    if (control == "trig_r") return "r";
-    return nullptr;
+// The button counter a trigger feeds an analog flag, as the console table
+// names it; empty for a control that is no trigger or feeds none.
+std::string_view triggerCounterName(common::Console console, const std::string& control) {
+    for (const common::AnalogByte& trigger : common::consoleInfo(console).triggers) {
+        if (trigger.name == control) return trigger.counter;
+    }
+    return {};
 }
 
 }  // namespace
@@ -122,7 +118,6 @@ void Skin::setRangebuttonValue(const std::string& control, int value) {
 }
 
 void Skin::setStickXValue(const std::string& axis, int value) {
-    value = signedAxis(value);
     for (Stick& stick : sticks) {
         if (stick.xname == axis) stick.xvalue = value;
     }
@@ -130,7 +125,6 @@ void Skin::setStickXValue(const std::string& axis, int value) {
 }
 
 void Skin::setStickYValue(const std::string& axis, int value) {
-    value = signedAxis(value);
     for (Stick& stick : sticks) {
         if (stick.yname == axis) stick.yvalue = value;
     }
@@ -141,8 +135,8 @@ void Skin::setAnalogValue(const std::string& control, int value) {
     for (Analog& analog : analogs) {
         if (analog.name == control) analog.value = value;
     }
-    const char* counter_name = triggerCounterName(control);
-    if (!counter_name) return;
+    const std::string_view counter_name = triggerCounterName(console, control);
+    if (counter_name.empty()) return;
     for (Counter& counter : counters) {
         if (!counter.threshold || counter.name != counter_name) continue;
         // The digital flag of a trigger counter follows the L or R bit instead.

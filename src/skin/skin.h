@@ -38,6 +38,8 @@ public:
 
     void setButtonValue(const std::string& name, char value);
     void setRangebuttonValue(const std::string& name, int value);
+    // Stick and trigger values arrive decoded by the console table: a stick
+    // axis -128..127, a trigger 0..255.
     void setStickXValue(const std::string& name, int value);
     void setStickYValue(const std::string& name, int value);
     void setAnalogValue(const std::string& name, int value);

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "child_process.h"
+#include "common/version.h"
 #include "support/png.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
@@ -21,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string LAUNCHER_TITLE = "^Ostrel - V1.6.1$";
-const std::string DISPLAY_TITLE = "^Ostrel - V1.6.1 - ";
+const std::string LAUNCHER_TITLE = "^Ostrel - " + std::string(VERSION) + "$";
+const std::string DISPLAY_TITLE = "^Ostrel - " + std::string(VERSION) + " - ";
 constexpr auto WINDOW_TIMEOUT = 30s;  // generous: sanitizer builds start slowly
 
 using ostrel::testing::Rgb;
@@ -122,7 +124,8 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
 
     const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
     ASSERT_TRUE(window) << output() << errors();
-    EXPECT_EQ(windowTitle(*window), "Ostrel - V1.6.1 - " + adapterLink() + " (160x120)");
+    EXPECT_EQ(windowTitle(*window),
+              "Ostrel - " + std::string(VERSION) + " - " + adapterLink() + " (160x120)");
     EXPECT_TRUE(findWindows(LAUNCHER_TITLE).empty());
 
     Rgb at_a, at_b, corner;
@@ -149,6 +152,42 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
               "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
               "browser_source_port=0\n" +
                   withPort(SAVED_SELECTION_KEYS, adapterLink()));
+}
+
+// --demo brings its own simulated adapters: the one for the saved controller
+// is chosen, Go shows its packets, and the simulators and their folder go
+// when Ostrel exits.
+TEST_F(ProgramRun, DemoFeedsTheDisplayFromItsSimulatorAndStopsIt) {
+    fs::copy_file(runtime_dir_ / "ostrel-adapter-sim", dir_.path() / "ostrel-adapter-sim");
+    fs::create_directories(dir_.path() / "runtime");
+    dir_.write("config.txt", "type=GameCube\nskin=Test Cube\nskin_dir=cube\n");
+    std::vector<std::string> env = environmentWithout({"QT_QPA_PLATFORM", "SDL_VIDEODRIVER"});
+    env.push_back("XDG_RUNTIME_DIR=" + dir_.file("runtime"));
+    ChildProcess program({this->program(), "-d", "--demo", "--go"}, env, dir_.file("ostrel.out"),
+                         dir_.file("ostrel.err"));
+
+    const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
+    ASSERT_TRUE(window) << output() << errors();
+    const std::string title = windowTitle(*window);
+    const std::string folder_start = dir_.file("runtime/ostrel-demo-");
+    const std::size_t start = title.find(folder_start);
+    const std::size_t end = title.rfind(" (");
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end) << title;
+    const std::string port = title.substr(start, end - start);
+    EXPECT_EQ(fs::path(port).filename(), "gamecube") << title;
+    // With -d every packet applied is a line of its bits; a GameCube packet has 64.
+    const std::regex packet_line("(^|\n)[01]{64}\n");
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!std::regex_search(output(), packet_line) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_TRUE(std::regex_search(output(), packet_line)) << output();
+
+    requestClose(*window);
+    EXPECT_EQ(program.waitForExit(WINDOW_TIMEOUT), 0) << output() << errors();
+    EXPECT_FALSE(fs::exists(fs::path(port).parent_path())) << "the demo folder is removed";
+    EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
 }
 
 TEST_F(ProgramRun, GoThatCannotOpenThePortKeepsTheLauncher) {

@@ -36,7 +36,8 @@ start_as_user() {
 
 check_layout() {
   local prefix=$1
-  for file in bin/ostrel share/ostrel/font.ttf share/ostrel/icon.png share/ostrel/icon.ico \
+  for file in bin/ostrel libexec/ostrel/ostrel-adapter-sim share/man/man1/ostrel.1.gz \
+              share/ostrel/icon.png share/ostrel/icon.ico \
               share/applications/org.example.ostrel.desktop \
               share/icons/hicolor/256x256/apps/org.example.ostrel.png \
               share/metainfo/org.example.ostrel.metainfo.xml; do
@@ -84,7 +85,8 @@ check_saves_to_xdg "$scratch/prefix" "$scratch/home-install"
 (cd "$scratch" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/package" >/dev/null)
 deb=$(compgen -G "$scratch/package/*.deb") || fail "cpack made no .deb"
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libqt6serialport6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0; do
+for library in libqt6widgets6 libqt6serialport6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 \
+               fonts-dejavu-core; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 dpkg -x "$deb" "$scratch/root"

@@ -15,15 +15,42 @@ CommandLine parse(std::initializer_list<const char*> args) {
 
 }  // namespace
 
-TEST(CommandLine, HelpNamesTheProgramOstrelAndTheDebugOption) {
+TEST(CommandLine, HelpNamesTheCommandOstrelAndTheDebugOption) {
     for (const char* flag : {"-h", "--help"}) {
         const CommandLine result = parse({flag});
         EXPECT_EQ(result.outcome, Outcome::ShowHelp);
-        EXPECT_EQ(result.message.rfind("Usage: Ostrel", 0), 0u) << result.message;
+        EXPECT_EQ(result.message.rfind("Usage: ostrel ", 0), 0u) << result.message;
         EXPECT_NE(result.message.find("-d, --debug"), std::string::npos);
         EXPECT_NE(result.message.find("Print debug messages"), std::string::npos);
         EXPECT_EQ(result.message.find("some-other-name"), std::string::npos);
     }
+}
+
+TEST(CommandLine, VersionPrintsNameAndVersion) {
+    const CommandLine result = parse({"--version"});
+    EXPECT_EQ(result.outcome, Outcome::ShowVersion);
+    EXPECT_EQ(result.message, "Ostrel 1.6.1\n");
+    EXPECT_EQ(result.message, versionText());
+}
+
+// The manual page and --help come from one table: every option that help
+// lists, with its value name and its text, is in the page too.
+TEST(CommandLine, ManualPageDocumentsEveryOptionOfTheHelp) {
+    const QString help = QString::fromStdString(parse({"--help"}).message);
+    QString page = QString::fromStdString(manPage());
+    ASSERT_TRUE(page.startsWith(".TH OSTREL 1 ")) << page.toStdString();
+    page.replace("\\-", "-").replace("\\fB", "").replace("\\fI", "").replace("\\fR", "");
+    const QString options = help.section("Options:\n", 1).section("\n\n", 0, 0);
+    int listed = 0;
+    for (const QString& line : options.split('\n')) {
+        const QString names = line.left(26).trimmed().section(" <", 0, 0);
+        const QString text = line.mid(27);
+        EXPECT_TRUE(page.contains(names)) << names.toStdString();
+        EXPECT_TRUE(page.contains(text)) << text.toStdString();
+        ++listed;
+    }
+    EXPECT_GE(listed, 17);
+    EXPECT_TRUE(page.contains("--version")) << page.toStdString();
 }
 
 TEST(CommandLine, ReadsTheProgramsOptions) {
@@ -75,7 +102,7 @@ TEST(CommandLine, AnythingElseIsAnErrorNamingTheArgumentAfterTheUsageLine) {
         for (const char* arg : bad.args) list << arg;
         const CommandLine result = parseCommandLine(list);
         EXPECT_EQ(result.outcome, Outcome::Error) << bad.named;
-        EXPECT_EQ(result.message.rfind("Usage: Ostrel", 0), 0u) << result.message;
+        EXPECT_EQ(result.message.rfind("Usage: ostrel ", 0), 0u) << result.message;
         EXPECT_NE(result.message.find(std::string("error: unrecognized argument: ") + bad.named),
                   std::string::npos)
             << result.message;

@@ -23,6 +23,10 @@ TEST(Locations, ABuildOrUnpackedCopyKeepsEverythingBesideItself) {
     EXPECT_EQ(locations.config_file, program_dir + "/config.txt");
     EXPECT_EQ(locations.resource_dir, program_dir);
     EXPECT_EQ(locations.skin_roots, std::vector<std::string>{program_dir});
+    EXPECT_EQ(locations.font_file, program_dir + "/font.ttf");
+    EXPECT_EQ(locations.simulator, program_dir + "/ostrel-adapter-sim");
+    EXPECT_EQ(locations.recordings_dir, program_dir + "/recordings");
+    EXPECT_EQ(locations.doc_dir, "");
 }
 
 TEST(Locations, AnInstalledCopyFollowsTheXdgFolders) {
@@ -52,6 +56,12 @@ TEST(Locations, AnInstalledCopyFollowsTheXdgFolders) {
         EXPECT_EQ(locations.config_file, c.config_file);
         EXPECT_EQ(locations.resource_dir, data_dir);
         EXPECT_EQ(locations.skin_roots, (std::vector<std::string>{data_dir, c.user_skins}));
+        EXPECT_EQ(locations.recordings_dir, c.user_skins + "/recordings");
+        EXPECT_EQ(locations.simulator, dir.file("usr/libexec/ostrel/ostrel-adapter-sim"));
+        EXPECT_EQ(locations.doc_dir, dir.file("usr/share/doc/ostrel"));
+        // The system's font file, which the package depends on, not a copy.
+        EXPECT_NE(locations.font_file.find("DejaVuSansMono"), std::string::npos)
+            << locations.font_file;
     }
 }
 

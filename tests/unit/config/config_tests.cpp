@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "config/config.h"
+#include "config/setting_table.h"
 #include "support/normal_user.h"
 #include "support/temp_dir.h"
 
@@ -334,4 +335,23 @@ TEST(ConfigSurvives, ASaveClearsTemporaryFilesThatKilledSavesLeftBehind) {
     EXPECT_FALSE(std::filesystem::exists(file.dir.file(".config.txt.ffffff")));
     EXPECT_TRUE(std::filesystem::exists(file.dir.file(".config.txt.123456")));
     EXPECT_TRUE(std::filesystem::exists(file.dir.file(".config.txt.notmine")));
+}
+
+// A setting that only this test adds: its line in the table is all it takes
+// to be written with the defaults, read back, and clamped to its range.
+TEST(Config, ASettingAddedToTheTableIsSavedLoadedAndClamped) {
+    const AddedSetting added(
+        {"test_steps", 7, 0, 20, SettingControl::Number, "Display", "Test steps:", "steps", ""});
+    ASSERT_TRUE(added.added());
+    EXPECT_FALSE(AddedSetting({"gc_dz", 1, 0, 1, SettingControl::None, "", "", "", ""}).added());
+
+    ConfigFile file;
+    ASSERT_TRUE(file.cfg.save("port", std::string("/dev/ttyACM0")).ok());
+    EXPECT_EQ(file.content(), std::string(DEFAULT_LINES) + "test_steps=7\nport=/dev/ttyACM0\n");
+
+    file.write("test_steps=99\n");
+    EXPECT_EQ(file.cfg.load("test_steps"), Value(99LL));
+    EXPECT_EQ(clampedSetting(file.cfg.loadAll(), "test_steps"), 20);
+    EXPECT_EQ(displaySettingsFrom(file.cfg.loadAll()), DisplaySettings{})
+        << "a setting without a field reaches no display setting";
 }

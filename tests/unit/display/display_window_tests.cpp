@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/paths.h"
+#include "common/version.h"
 #include "display/display_window.h"
 #include "display/frame_loop.h"
 #include "display/right_click_menu.h"
@@ -84,7 +85,8 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     ::testing::internal::CaptureStdout();
     open();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.path() + " (400x300)");
+    EXPECT_EQ(caption(),
+              "Ostrel - " + std::string(VERSION) + " - " + adapter.path() + " (400x300)");
     int width = 0, height = 0;
     SDL_GetWindowSize(phase->window.get(), &width, &height);
     EXPECT_EQ(width, 400);
@@ -120,7 +122,8 @@ TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
     frame();
     SDL_SetWindowSize(phase->window.get(), 800, 600);
     frame();
-    EXPECT_EQ(caption(), "Ostrel - V1.6.1 - " + adapter.path() + " (800x600)");
+    EXPECT_EQ(caption(),
+              "Ostrel - " + std::string(VERSION) + " - " + adapter.path() + " (800x600)");
     EXPECT_EQ(phase->state.window_width, 800);
     EXPECT_EQ(phase->state.window_height, 600);
     ASSERT_EQ(phase->state.gameDisplay->w, 800);

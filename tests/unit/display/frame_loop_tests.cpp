@@ -257,6 +257,36 @@ TEST_F(FrameLoop, TheDisplayDelayHoldsEveryChunkForExactlyItsLength) {
     EXPECT_EQ(observed[1].arrival_us, start_us + 40'000);
 }
 
+// A port that stays silent for 3 s may be the wrong one: the window says so
+// in the disconnect note's place, and the note goes with the first byte.
+TEST_F(FrameLoop, ASilentPortIsNotedUntilTheFirstByte) {
+    open(Console::nes);
+    const Micros start_us = now_us;
+    EXPECT_EQ(nextScheduledUs(*phase), start_us + 3'000'000) << "the loop wakes for the note";
+    now_us = start_us + 2'999'999;
+    runFrame(*phase);
+    EXPECT_FALSE(phase->loop.no_data);
+    EXPECT_EQ(shown(1, 299), IMAGE);
+
+    now_us = start_us + 3'000'000;
+    runFrame(*phase);
+    ASSERT_TRUE(phase->loop.no_data);
+    EXPECT_EQ(shown(1, 299), (Rgb{0, 0, 0})) << "the note's band";
+    EXPECT_TRUE(
+        fixtures::anyPixelOtherThan(phase->state.gameDisplay, 0, 270, 400, 300, Rgb{0, 0, 0}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"Warning - No data from " + link.device_name +
+                                                 " \u2014 is this the adapter's port?"}));
+
+    deliver("\n" + encodePacket(Console::nes, {}) + "\n", 1);
+    nextFrame();
+    EXPECT_FALSE(phase->loop.no_data);
+    EXPECT_EQ(shown(1, 299), IMAGE);
+    now_us += 10'000'000;  // silent again: the port has shown it is the adapter's
+    runFrame(*phase);
+    EXPECT_FALSE(phase->loop.no_data);
+    EXPECT_EQ(printed.size(), 1u);
+}
+
 // The picture dims and says so while the adapter is away; the console says
 // it when it happens, again every 5 s, and once when the adapter is back.
 TEST_F(FrameLoop, AnUnpluggedAdapterIsShownAndReportedWithoutFlooding) {

@@ -120,8 +120,8 @@ TEST_F(MenuClickTest, ShrunkWindowLeavesOpenMenuWhereItWas) {
 // its own job and the first still resets the counters.
 TEST_F(MenuClickTest, AnExtraEntryGrowsTheMenuAndRunsItsAction) {
     int toggled = 0;
-    state.extra_entry =
-        MenuEntry{[] { return std::string("Start recording"); }, [&toggled] { ++toggled; }};
+    state.extra_entries = {
+        MenuEntry{[] { return std::string("Start recording"); }, [&toggled] { ++toggled; }}};
     click(630, 470, RIGHT_BUTTON);
     EXPECT_EQ(state.rcm_y, 470 - 2 * rcm_height) << "moved up by its whole height";
     EXPECT_EQ(menuEntryAt(state, state.rcm_x + 5, state.rcm_y + rcm_height - 1), 0);
@@ -203,7 +203,7 @@ TEST_F(MenuDrawTest, MissingFontLeavesTheEntryBlank) {
 }
 
 TEST_F(MenuDrawTest, TheExtraEntryIsDrawnBelowTheFirstWithItsOwnHighlight) {
-    state.extra_entry = MenuEntry{[] { return std::string("Stop recording"); }, [] {}};
+    state.extra_entries = {MenuEntry{[] { return std::string("Stop recording"); }, [] {}}};
     pointer = {60, 30 + rcm_height + 3};
     drawRightClickMenu(state, window.get());
     EXPECT_EQ(at(1, 1), PLAIN);

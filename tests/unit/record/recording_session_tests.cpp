@@ -27,12 +27,15 @@ TEST(RecordingSession, TheMenuStartsADatedRecordingInItsFolderAndStopsIt) {
     ostrel::testing::RecordedOutput printed;
     const std::vector<std::string>& lines = printed.lines();
     RecordingSession session(dir.file("recordings"), printed.output());
-    EXPECT_STREQ(session.menuText(), "Start recording");
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_EQ(session.menuText(now), "Start recording");
     session.observe("00000000", nowUs());  // not recording: nothing happens
 
     session.toggle();
     ASSERT_TRUE(session.recording());
-    EXPECT_STREQ(session.menuText(), "Stop recording");
+    // The entry shows how long the recording runs.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(session.menuText(started + std::chrono::seconds(42)), "Stop recording (0:42)");
     ASSERT_EQ(lines.size(), 1u);
     const std::string path = lines[0].substr(std::string("Recording to ").size());
     EXPECT_EQ(path.rfind(dir.file("recordings/recording-"), 0), 0u) << path;
@@ -47,6 +50,16 @@ TEST(RecordingSession, TheMenuStartsADatedRecordingInItsFolderAndStopsIt) {
     const RecordingSummary summary = summariseRecording(in);
     EXPECT_EQ(summary.error, "");
     EXPECT_EQ(summary.packets, 2u);
+}
+
+TEST(RecordingSession, ClockTextShowsMinutesAndSecondsAndHoursFromAnHourOn) {
+    using std::chrono::seconds;
+    EXPECT_EQ(clockText(seconds(0)), "0:00");
+    EXPECT_EQ(clockText(seconds(42)), "0:42");
+    EXPECT_EQ(clockText(seconds(61)), "1:01");
+    EXPECT_EQ(clockText(seconds(3599)), "59:59");
+    EXPECT_EQ(clockText(seconds(3600)), "1:00:00");
+    EXPECT_EQ(clockText(seconds(36061)), "10:01:01");
 }
 
 TEST(RecordingSession, DatedNamesNeverReplaceAnExistingRecording) {

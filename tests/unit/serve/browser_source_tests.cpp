@@ -3,8 +3,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "serve/browser_source.h"
 #include "support/qt_wait.h"
@@ -219,6 +221,26 @@ TEST_F(BrowserSourceTest, AnAddressInUseIsReportedAndNothingRuns) {
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(source.port(), 0);
     source.publish("{}");  // harmless while stopped
+}
+
+// The frame loop publishes from its own thread while the program's thread
+// stops the server; the sanitizer build shows a publish that reached a
+// worker being destroyed.
+TEST_F(BrowserSourceTest, PublishingWhileStoppingIsSafe) {
+    ASSERT_TRUE(start());
+    std::atomic<bool> stopped = false;
+    std::atomic<int> published = 0;
+    std::thread frames([&] {
+        while (!stopped || published < 100) {
+            source.publish("{\"frame\":1}");
+            ++published;
+        }
+    });
+    while (published < 100) std::this_thread::yield();
+    source.stop();
+    stopped = true;
+    frames.join();
+    EXPECT_EQ(source.port(), 0);
 }
 
 }  // namespace

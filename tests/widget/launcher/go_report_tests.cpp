@@ -115,6 +115,39 @@ TEST_F(GoReportTest, PermissionDeniedNamesTheGroupAndTheCommand) {
     expectContains(status, "sudo usermod -aG dialout \"$USER\"");
 }
 
+// A device the user cannot join a group for (owned by root alone, or by a
+// group that grants far more than serial ports) is never answered with
+// "join root": the advice names the owner and a udev rule instead.
+TEST_F(GoReportTest, PermissionDeniedNeverAdvisesAPrivilegedGroup) {
+    struct Case {
+        const char* group;
+        mode_t mode;
+    };
+    for (const Case& c :
+         {Case{"root", 0600}, Case{"root", 0660}, Case{"disk", 0660}, Case{"dialout", 0600}}) {
+        PseudoTerminal pty;
+        const struct group* group = getgrnam(c.group);
+        ASSERT_NE(group, nullptr) << c.group;
+        ASSERT_EQ(chown(pty.path().c_str(), 0, group->gr_gid), 0);
+        ASSERT_EQ(chmod(pty.path().c_str(), c.mode), 0);
+        build({pty.path()});
+        std::string status;
+        {
+            testing::AsNormalUser user;
+            ASSERT_TRUE(user.active());
+            status = goOn(pty.path());
+        }
+        SCOPED_TRACE(std::string(c.group) + " " + std::to_string(c.mode));
+        expectContains(status, "Permission denied for " + pty.path());
+        expectContains(status,
+                       "belongs to user \"root\" and group \"" + std::string(c.group) + "\"");
+        expectContains(status, "udev rule");
+        for (const char* privileged : {"-aG root", "-aG sudo", "-aG disk", "-aG wheel"}) {
+            EXPECT_EQ(status.find(privileged), std::string::npos) << status;
+        }
+    }
+}
+
 TEST_F(GoReportTest, SettingsThatCannotBeSavedNameTheFile) {
     PseudoTerminal pty;
     useUnwritableConfig();

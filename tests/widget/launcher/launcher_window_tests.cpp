@@ -1,7 +1,10 @@
+#include <QApplication>
 #include <QMenuBar>
 #include <QSerialPort>
 #include <filesystem>
 
+#include "common/version.h"
+#include "launcher/port_list.h"
 #include "launcher_test_support.h"
 
 namespace ostrel::launcher_tests {
@@ -13,7 +16,7 @@ const TestSkin GAMECUBE{"cube", "Cube", "gamecube", {{"Plain", "plain.png"}}, tr
 
 TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
     build();
-    EXPECT_EQ(window_->windowTitle(), "Ostrel - V1.6.1");
+    EXPECT_EQ(window_->windowTitle(), "Ostrel - " + std::string(VERSION));
     const QList<QAction*> menus = window_->menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "Settings");
@@ -59,28 +62,23 @@ TEST_F(LauncherTest, RestoresSkinInThreePasses) {
     writeSkin({"c", "Other", "nes", {{"Dark", "dark.png"}}});
     struct Case {
         std::string saved;
-        std::string expected_dir;  // "first Pad": the first row named Pad
+        std::string expected;
     };
+    // Listed by name, then folder: Other (c), Pad (a), Pad (b).
     const std::vector<Case> cases = {
         {"skin=Pad\nskin_dir=b\n", "b"},
         {"skin=Pad\nskin_dir=a\n", "a"},
         {"skin=Other\nskin_dir=b\n", "b"},  // folder pass
         {"skin_dir=c\n", "c"},
-        {"skin=Pad\nskin_dir=gone\n", "first Pad"},  // name pass
+        {"skin=Pad\nskin_dir=gone\n", "a"},  // name pass: the first row named Pad
         {"skin=Other\n", "c"},
-        {"skin=Nobody\nskin_dir=gone\n", "first row"},
+        {"skin=Nobody\nskin_dir=gone\n", "c"},  // the first row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
         writeConfig("type=NES\n" + c.saved);
         build();
-        std::string expected = c.expected_dir;
-        for (const auto& skin : handover_.skins) {
-            if (expected == "first row" || (expected == "first Pad" && skin->name == "Pad")) {
-                expected = skin->rel_dir;
-                break;
-            }
-        }
+        const std::string& expected = c.expected;
         ASSERT_NE(window_->getSelectedSkin(), nullptr);
         EXPECT_EQ(window_->getSelectedSkin()->rel_dir, expected);
         EXPECT_EQ(pathLabel()->text().toStdString(), expected);
@@ -483,6 +481,85 @@ TEST_F(LauncherTest, APortGivenOnTheCommandLineIsListedWhileItExists) {
     std::filesystem::remove(port);
     window_->refreshPorts();
     EXPECT_FALSE(listed(port));
+}
+
+// A device the scan does not list (a Bluetooth port, a by-id link) can be
+// typed: it stays through the refreshes, Go opens it, and it is saved.
+TEST_F(LauncherTest, ATypedDevicePathStaysAndGoes) {
+    PseudoTerminal pty;
+    writeSkin(NES_A);
+    build({});
+    ASSERT_LT(portsMenu()->findText(QString::fromStdString(pty.path())), 0);
+    typeInto(portsMenu(), QString::fromStdString(pty.path()));
+    window_->refreshPorts();
+    EXPECT_EQ(portsMenu()->currentText().toStdString(), pty.path());
+    ASSERT_TRUE(goButton()->isEnabled());
+    goButton()->setFocus();
+    QTest::keyClick(goButton(), Qt::Key_Return);  // Enter on Go goes
+    EXPECT_FALSE(window_->isVisible());
+    ASSERT_NE(handover_.ser, nullptr);
+    EXPECT_EQ(handover_.device_name, pty.path());
+    EXPECT_NE(configText().find("\nport=" + pty.path() + "\n"), std::string::npos) << configText();
+}
+
+// The saved port is found by the device it leads to: the display text of an
+// older version with another description, or a stable link to the device.
+TEST_F(LauncherTest, RestoresTheSavedPortByItsDevice) {
+    PseudoTerminal pty;
+    writeSkin(NES_A);
+    const std::string link = program_dir_.file("by-id-adapter");
+    std::filesystem::create_symlink(pty.path(), link);
+    for (const std::string& saved : {pty.path() + " - An older description", link, pty.path()}) {
+        writeConfig("port=" + saved + "\n");
+        build({portA(), pty.path()});
+        EXPECT_EQ(portsMenu()->currentText().toStdString(), pty.path()) << saved;
+        EXPECT_TRUE(goButton()->isEnabled()) << saved;
+    }
+    // A USB adapter is remembered by its link in /dev/serial/by-id.
+    EXPECT_EQ(launcher::stableDeviceName(pty.path(), program_dir_.file("")), link);
+    EXPECT_EQ(launcher::stableDeviceName(pty.path(), program_dir_.file("no-such-dir")), pty.path());
+}
+
+// Skins are listed by name, whatever order their folders load in: a skin
+// before its 2x twin. A first start picks the first whose window fits on the
+// screen; a saved choice stays.
+TEST_F(LauncherTest, ListsSkinsByNameAndFirstPicksOneThatFits) {
+    writeSkin({"c-zed", "Zed", "nes", {{"Blue", "blue.png"}}});
+    program_dir_.writeSkinPng("a-big/huge.png", 3000, 2000);
+    program_dir_.writeSkinXml("a-big", "  <background name=\"Huge\" image=\"huge.png\"/>", "nes",
+                              "Pad");
+    writeSkin({"b-twin", "Pad 2x", "nes", {{"Dark", "dark.png"}}});
+    build();
+    std::vector<std::string> listed;
+    for (int row = 0; row < skinsList()->count(); ++row) {
+        listed.push_back(skinsList()->item(row)->text().toStdString());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Pad", "Pad 2x", "Zed"}));
+    EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Pad 2x"})
+        << "Pad's 3000 x 2000 background does not fit the screen";
+
+    writeConfig("skin=Pad\nskin_dir=a-big\n");
+    build();
+    EXPECT_EQ(selectedTexts(skinsList()), std::vector<std::string>{"Pad"});
+}
+
+// From the keyboard alone: Tab goes through the controls as they read, and
+// ends on Go.
+TEST_F(LauncherTest, TabReachesEveryControlInReadingOrder) {
+    writeSkin({"a", "Pad", "nes", {{"Dark", "dark.png"}}, true});  // counters: the box is enabled
+    writeConfig("port=" + portA() + "\n");                         // and Go is
+    build({portA()});
+    QApplication::setActiveWindow(window_.get());
+    portsMenu()->setFocus();
+    const std::vector<QWidget*> expected = {typesMenu(), skinsList(), backgroundsList(),
+                                            showCounters(), goButton()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused == next || next->isAncestorOf(focused))
+            << next->objectName().toStdString() << " expected, "
+            << (focused ? focused->objectName().toStdString() : "nothing") << " has the focus";
+    }
 }
 
 }  // namespace

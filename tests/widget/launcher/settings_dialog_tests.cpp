@@ -10,6 +10,9 @@
 #include <QSpinBox>
 #include <filesystem>
 
+#include "common/paths.h"
+#include "common/version.h"
+#include "config/setting_table.h"
 #include "launcher/about_box.h"
 #include "launcher/settings_dialog.h"
 #include "launcher/settings_validators.h"
@@ -216,6 +219,25 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
+// A setting that only this test adds is offered in its box, shows its stored
+// value clamped, and is saved with the rest.
+TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
+    const config::AddedSetting added({"test_steps", 7, 0, 20, config::SettingControl::Number,
+                                      "Display", "Test steps:", "steps", ""});
+    ASSERT_TRUE(added.added());
+    writeConfig("test_steps=99
+");
+    open();
+    ASSERT_NE(spin("test_steps"), nullptr);
+    EXPECT_EQ(spin("test_steps")->text(), "20");
+    EXPECT_EQ(dialog_->findChild<QLabel*>("test_steps_range")->text(), "0–20 steps");
+    QTest::keyClick(spin("test_steps"), Qt::Key_Down);
+
+    dialog_->saveSettings();
+    deliverDeferredDeletes();
+    EXPECT_NE(configText().find("\ntest_steps=19\n"), std::string::npos) << configText();
+}
+
 // Typed text is saved as typed even after the box has finished editing
 // (Return, or the focus moving to Save), when Qt rewrites it from the value.
 TEST_F(SettingsDialogTest, TypedDigitsAreSavedAsTyped) {
@@ -284,22 +306,29 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
     EXPECT_TRUE(dialog->isVisible());
     dialog->close();
 
+    // The About box shows the program's icon from the resources.
+    testing::writeSolidPng(program_dir_.file("icon.png"), 16, 16, testing::Rgb{200, 20, 20});
+    common::setResourceDir(program_dir_.path().string());
     menus[1]->menu()->actions().at(0)->trigger();
+    common::setResourceDir("");
     auto* box = window_->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "About");
-    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_FALSE(box->iconPixmap().isNull()) << "the program's icon, not a generic one";
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(box->text(), launcher::aboutText());
+    EXPECT_FALSE(box->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(box->text(), launcher::aboutText(""));
     box->close();
 }
 
-TEST(AboutBox, HasSixLines) {
-    EXPECT_EQ(
-        launcher::aboutText().split('\n'),
-        QStringList({"Ostrel V1.6.1", "", "Shows a game controller's live state from its adapter.",
-                     "https://ostrel.example.org", "",
-                     "Please report issues to: support@ostrel.example.org"}));
+TEST(AboutBox, NamesVersionLicenceAndDocumentation) {
+    const QStringList lines = launcher::aboutText("/usr/share/doc/ostrel").split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QString("Ostrel ") + VERSION);
+    EXPECT_TRUE(lines[4].contains("GPL-3.0-or-later")) << lines[4].toStdString();
+    EXPECT_EQ(lines[5], "Documentation: /usr/share/doc/ostrel");
+    EXPECT_FALSE(launcher::aboutText("").contains("example"));
 }
 
 }  // namespace
