@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QCommandLineParser>
+#include <type_traits>
 
 #include "common/version.h"
 #include "serve/serve_address.h"
@@ -39,10 +40,18 @@ struct Options {
                               "Render the recording FILE to --output without a window, and "
                               "exit.",
                               "FILE"};
+    QCommandLineOption stats{"stats",
+                             "Print the statistics of the recording FILE (presses, holds, gaps, "
+                             "mash rate, sticks, triggers, packets) and exit.",
+                             "FILE"};
+    QCommandLineOption timeline{"timeline",
+                                "Draw the recording FILE as a timeline of presses on the frame "
+                                "grid to --output, and exit.",
+                                "FILE"};
     QCommandLineOption output{"output",
                               "With --render: a .webm (VP9 with alpha), .mov (ProRes 4444 with "
                               "alpha) or .mp4 (H.264) file, or a folder ending in / for "
-                              "numbered PNG frames.",
+                              "numbered PNG frames. With --timeline: a .svg or .png file.",
                               "OUT"};
     QCommandLineOption skin{"skin",
                             "With --replay or --render: the skin folder to draw with (default: "
@@ -53,10 +62,31 @@ struct Options {
                                   "(default: the saved one).",
                                   "NAME"};
     QCommandLineOption scale{"scale", "With --render: scale the picture by F (default 1).", "F"};
-    QCommandLineOption fps{"fps", "With --render: frames per second, 1 to 240 (default 60).", "N"};
+    QCommandLineOption fps{"fps",
+                           "With --render, --timeline or --stats: frames per second, 1 to 240 "
+                           "(default 60).",
+                           "N"};
     QCommandLineOption transparent{"transparent",
                                    "With --render: start each frame from full transparency "
                                    "instead of the background colour."};
+    QCommandLineOption json{"json", "With --stats: print JSON instead of tables."};
+    QCommandLineOption from{"from",
+                            "With --stats or --timeline: start the span S seconds into the "
+                            "recording.",
+                            "S"};
+    QCommandLineOption to{"to",
+                          "With --stats or --timeline: end the span S seconds into the "
+                          "recording.",
+                          "S"};
+    QCommandLineOption width{"width",
+                             "With --timeline: the picture's width, 200 to 16384 pixels "
+                             "(default: 2 pixels a frame, within that limit).",
+                             "PX"};
+    QCommandLineOption frame_offset{"frame-offset",
+                                    "With --stats or --timeline: start frame 0 MS milliseconds "
+                                    "(-1000 to 1000) after the first press and count whole "
+                                    "frames.",
+                                    "MS"};
     QCommandLineOption serve{"serve",
                              "Serve the live picture as a web page at http://127.0.0.1:PORT/ "
                              "while the display runs; ADDR:PORT listens on ADDR instead, and "
@@ -71,11 +101,13 @@ const QString PATH_ARGUMENT = QStringLiteral("The skins tree to check, with --ch
 // Every option in the order help and the manual page list them; the parser
 // knows these and no others.
 QList<const QCommandLineOption*> optionTable(const Options& options) {
-    return {&options.help,   &options.version,    &options.debug,       &options.port,
-            &options.go,     &options.demo,       &options.check_skins, &options.serve,
-            &options.record, &options.replay,     &options.loop,        &options.render,
-            &options.output, &options.skin,       &options.background,  &options.scale,
-            &options.fps,    &options.transparent};
+    return {&options.help,        &options.version,  &options.debug,       &options.port,
+            &options.go,          &options.demo,     &options.check_skins, &options.serve,
+            &options.record,      &options.replay,   &options.loop,        &options.render,
+            &options.stats,       &options.timeline, &options.output,      &options.skin,
+            &options.background,  &options.scale,    &options.fps,         &options.transparent,
+            &options.json,        &options.from,     &options.to,          &options.width,
+            &options.frame_offset};
 }
 
 QStringList dashedNames(const QCommandLineOption& option) {
@@ -142,50 +174,115 @@ QString lastValue(const QCommandLineParser& parser, const QCommandLineOption& op
     return values.isEmpty() ? QString() : values.last();
 }
 
-// The options that record, replay and render, and the rules that tie them
-// together; the error text, or the empty text when they fit.
+enum Mode : unsigned { RECORD = 1, REPLAY = 2, RENDER = 4, STATS = 8, TIMELINE = 16 };
+
+// Which modes an option serves, and how the error names them.
+struct OptionUse {
+    const QCommandLineOption* option;
+    unsigned modes;
+    const char* needs;
+};
+
+QString checkOptionModes(const QCommandLineParser& parser, const Options& options, unsigned mode) {
+    const OptionUse uses[] = {
+        {&options.output, RENDER | TIMELINE, "--render or --timeline"},
+        {&options.scale, RENDER, "--render"},
+        {&options.fps, RENDER | TIMELINE | STATS, "--render, --timeline or --stats"},
+        {&options.transparent, RENDER, "--render"},
+        {&options.loop, REPLAY, "--replay"},
+        {&options.skin, REPLAY | RENDER, "--replay or --render"},
+        {&options.background, REPLAY | RENDER, "--replay or --render"},
+        {&options.json, STATS, "--stats"},
+        {&options.width, TIMELINE, "--timeline"},
+        {&options.from, STATS | TIMELINE, "--stats or --timeline"},
+        {&options.to, STATS | TIMELINE, "--stats or --timeline"},
+        {&options.frame_offset, STATS | TIMELINE, "--stats or --timeline"},
+    };
+    for (const OptionUse& use : uses) {
+        if (parser.isSet(*use.option) && !(mode & use.modes))
+            return "--" + use.option->names().first() + " needs " + use.needs;
+    }
+    return {};
+}
+
+// The value of a numeric option in [low, high] (whole when `whole`); the
+// error text, or the empty text when it fits or is absent.
+template <typename Number>
+QString readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, double low,
+                   double high, const QString& expectation, std::optional<Number>& value) {
+    if (!parser.isSet(option)) return {};
+    const QString text = lastValue(parser, option);
+    bool ok = true;
+    const double number = std::is_integral_v<Number> ? text.toInt(&ok) : text.toDouble(&ok);
+    if (!ok || !(number >= low) || !(number <= high))
+        return "--" + option.names().first() + " expects " + expectation + ": " + text;
+    value = static_cast<Number>(number);
+    return {};
+}
+
+QString readNumbers(const QCommandLineParser& parser, const Options& options, CommandLine& result) {
+    std::optional<double> scale;
+    std::optional<int> fps;
+    const double MAX_SECONDS = 1e9;
+    for (const QString& problem :
+         {readNumber(parser, options.scale, 0, 10, "a number above 0, at most 10", scale),
+          readNumber(parser, options.fps, 1, 240, "a whole number from 1 to 240", fps),
+          readNumber(parser, options.from, 0, MAX_SECONDS, "seconds, 0 or more", result.from_s),
+          readNumber(parser, options.to, 0, MAX_SECONDS, "seconds, 0 or more", result.to_s),
+          readNumber(parser, options.width, 200, 16384, "a whole number from 200 to 16384",
+                     result.width),
+          readNumber(parser, options.frame_offset, -1000, 1000, "milliseconds from -1000 to 1000",
+                     result.frame_offset_ms)}) {
+        if (!problem.isEmpty()) return problem;
+    }
+    if (scale && *scale == 0) {
+        return "--scale expects a number above 0, at most 10: " + lastValue(parser, options.scale);
+    }
+    result.scale = scale.value_or(result.scale);
+    result.fps = fps.value_or(result.fps);
+    if (result.from_s && result.to_s && *result.from_s >= *result.to_s) {
+        return "--from must be before --to: " + lastValue(parser, options.from) + " is not below " +
+               lastValue(parser, options.to);
+    }
+    return {};
+}
+
+// The options that record, replay, render and study recordings, and the
+// rules that tie them together; the error text, or the empty text when they
+// fit.
 QString readRecordingOptions(const QCommandLineParser& parser, const Options& options,
                              CommandLine& result) {
     result.record_path = lastValue(parser, options.record).toStdString();
     result.replay_path = lastValue(parser, options.replay).toStdString();
     result.render_path = lastValue(parser, options.render).toStdString();
+    result.stats_path = lastValue(parser, options.stats).toStdString();
+    result.timeline_path = lastValue(parser, options.timeline).toStdString();
     result.output_path = lastValue(parser, options.output).toStdString();
     result.skin_dir = lastValue(parser, options.skin).toStdString();
     result.background_name = lastValue(parser, options.background).toStdString();
     result.loop = parser.isSet(options.loop);
     result.transparent = parser.isSet(options.transparent);
+    result.json = parser.isSet(options.json);
 
-    const int modes = int(parser.isSet(options.record)) + int(parser.isSet(options.replay)) +
-                      int(parser.isSet(options.render));
-    if (modes > 1) return "--record, --replay and --render cannot be combined";
-    const bool rendering = parser.isSet(options.render);
-    if (rendering && result.output_path.empty()) return "--render needs --output OUT";
-    for (const QCommandLineOption* option :
-         {&options.output, &options.scale, &options.fps, &options.transparent}) {
-        if (!rendering && parser.isSet(*option))
-            return "--" + option->names().first() + " needs --render";
+    const std::pair<const QCommandLineOption*, Mode> modes[] = {{&options.record, RECORD},
+                                                                {&options.replay, REPLAY},
+                                                                {&options.render, RENDER},
+                                                                {&options.stats, STATS},
+                                                                {&options.timeline, TIMELINE}};
+    unsigned mode = 0;
+    int mode_count = 0;
+    for (const auto& [option, bit] : modes) {
+        if (!parser.isSet(*option)) continue;
+        mode |= bit;
+        ++mode_count;
     }
-    if (parser.isSet(options.loop) && !parser.isSet(options.replay)) return "--loop needs --replay";
-    for (const QCommandLineOption* option : {&options.skin, &options.background}) {
-        if (!rendering && !parser.isSet(options.replay) && parser.isSet(*option)) {
-            return "--" + option->names().first() + " needs --replay or --render";
-        }
-    }
-    bool ok = true;
-    if (parser.isSet(options.scale)) {
-        result.scale = lastValue(parser, options.scale).toDouble(&ok);
-        if (!ok || !(result.scale > 0) || result.scale > 10) {
-            return "--scale expects a number above 0, at most 10: " +
-                   lastValue(parser, options.scale);
-        }
-    }
-    if (parser.isSet(options.fps)) {
-        result.fps = lastValue(parser, options.fps).toInt(&ok);
-        if (!ok || result.fps < 1 || result.fps > 240) {
-            return "--fps expects a whole number from 1 to 240: " + lastValue(parser, options.fps);
-        }
-    }
-    return {};
+    if (mode_count > 1)
+        return "--record, --replay, --render, --stats and --timeline cannot be combined";
+    if (mode == RENDER && result.output_path.empty()) return "--render needs --output OUT";
+    if (mode == TIMELINE && result.output_path.empty()) return "--timeline needs --output OUT";
+    const QString misplaced = checkOptionModes(parser, options, mode);
+    if (!misplaced.isEmpty()) return misplaced;
+    return readNumbers(parser, options, result);
 }
 
 }  // namespace

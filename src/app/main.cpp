@@ -20,6 +20,7 @@
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"
+#include "practice_commands.h"
 #include "recording_commands.h"
 #include "render_command.h"
 #include "serving.h"
@@ -68,7 +69,12 @@ int main(int argc, char** argv) {
     common::setResourceDir(locations.resource_dir);
     common::setFontFile(locations.font_file);
     if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
-    // Rendering needs neither a window nor a display either.
+    // Studying and rendering a recording need neither a window nor a display either.
+    if (!command_line.stats_path.empty()) {
+        const config::Config stats_cfg(locations.config_file, config::programDefaults());
+        return app::runStats(command_line, stats_cfg.loadAll(), output);
+    }
+    if (!command_line.timeline_path.empty()) return app::runTimeline(command_line, output);
     if (!command_line.render_path.empty()) {
         const config::Config render_cfg(locations.config_file, config::programDefaults());
         return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);

@@ -67,6 +67,10 @@ RevealParts analogReveal(const skin::Analog& analog) {
     return {{0, 0, w, height}, {x, y, w, height}};  // "right"
 }
 
+int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings) {
+    return deadzoneOf(stick, settings).value_or(0);
+}
+
 void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
     for (const common::StickBytes& bytes : common::consoleInfo(console).sticks) {
         const std::optional<int> deadzone = deadzoneOf(bytes, settings);

@@ -47,6 +47,10 @@ RevealParts analogReveal(const skin::Analog& analog);
 // them (magnitude at most the deadzone, boundary included).
 void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings);
 
+// The deadzone of one of the console table's sticks, in stick steps: 0 when
+// its setting is off or the stick has none.
+int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings);
+
 // Where a stick's image is drawn: its corner moved by value x range / 128,
 // right for positive X and up for positive Y, each flipped by its reverse.
 SDL_Point stickPosition(const skin::Stick& stick);

@@ -82,20 +82,28 @@ std::string shown(std::string_view text) {
 
 }  // namespace
 
+// Straight from the stream's buffer: a recording of an hour is tens of
+// megabytes, and a formatted read per character costs more than the rest of
+// reading it.
 RecordingReader::Line RecordingReader::readLine() {
     line_.clear();
-    char c = 0;
-    while (in_.get(c)) {
-        if (c == '\n') break;
+    std::streambuf& buffer = *in_.rdbuf();
+    bool ended = false;  // by a line end, not by the end of input
+    for (int next = buffer.sbumpc(); next != std::char_traits<char>::eof();
+         next = buffer.sbumpc()) {
+        if (next == '\n') {
+            ended = true;
+            break;
+        }
         if (line_.size() == MAX_LINE_LENGTH) {
             ++line_number_;
             return Line::TooLong;
         }
-        line_ += c;
+        line_ += static_cast<char>(next);
     }
-    if (line_.empty() && !in_) return Line::End;
+    if (line_.empty() && !ended) return Line::End;
     ++line_number_;
-    line_ended_ = c == '\n' && static_cast<bool>(in_);
+    line_ended_ = ended;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
     return Line::Read;
 }

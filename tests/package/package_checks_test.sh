@@ -14,7 +14,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$scratch" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/package" >/dev/null)
+# The maintainer is whoever packages; lintian refuses a root login at a host
+# name without a domain, which a test machine may well give.
+(cd "$scratch" && DEBFULLNAME="Ostrel package test" DEBEMAIL="package-test@ostrel.invalid" \
+  cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/package" >/dev/null)
 deb=$(compgen -G "$scratch/package/*.deb") || fail "cpack made no .deb"
 
 # lintian refuses nothing as root but says so on every run.

@@ -135,6 +135,27 @@ TEST(CommandLine, ReadsTheRecordingOptions) {
     EXPECT_EQ(parse({"--render", "a", "--output", "o.webm"}).fps, 60);
 }
 
+TEST(CommandLine, ReadsTheStatsAndTimelineOptions) {
+    const CommandLine stats = parse({"--stats", "a.txt", "--json", "--from", "1.5", "--to", "3",
+                                     "--frame-offset", "-2.5", "--fps", "50"});
+    EXPECT_EQ(stats.outcome, Outcome::Run) << stats.message;
+    EXPECT_EQ(stats.stats_path, "a.txt");
+    EXPECT_TRUE(stats.json);
+    EXPECT_EQ(stats.from_s, 1.5);
+    EXPECT_EQ(stats.to_s, 3.0);
+    EXPECT_EQ(stats.frame_offset_ms, -2.5);
+    EXPECT_EQ(stats.fps, 50);
+
+    const CommandLine timeline =
+        parse({"--timeline", "b.txt", "--output", "t.png", "--width", "900"});
+    EXPECT_EQ(timeline.outcome, Outcome::Run) << timeline.message;
+    EXPECT_EQ(timeline.timeline_path, "b.txt");
+    EXPECT_EQ(timeline.output_path, "t.png");
+    EXPECT_EQ(timeline.width, 900);
+    EXPECT_FALSE(timeline.from_s);
+    EXPECT_FALSE(timeline.frame_offset_ms);
+}
+
 TEST(CommandLine, RecordingOptionsThatDoNotFitAreErrorsSayingWhy) {
     const std::pair<std::vector<const char*>, const char*> cases[] = {
         {{"--render", "a"}, "--render needs --output OUT"},
@@ -147,6 +168,20 @@ TEST(CommandLine, RecordingOptionsThatDoNotFitAreErrorsSayingWhy) {
         {{"--render", "a", "--output", "o/", "--scale", "0"}, "--scale expects a number above 0"},
         {{"--render", "a", "--output", "o/", "--scale", "x"}, "--scale expects"},
         {{"--render", "a", "--output", "o/", "--fps", "241"}, "--fps expects a whole number"},
+        {{"--timeline", "a"}, "--timeline needs --output OUT"},
+        {{"--stats", "a", "--timeline", "b", "--output", "o.svg"}, "cannot be combined"},
+        {{"--stats", "a", "--output", "o.svg"}, "--output needs --render or --timeline"},
+        {{"--render", "a", "--output", "o/", "--json"}, "--json needs --stats"},
+        {{"--stats", "a", "--width", "800"}, "--width needs --timeline"},
+        {{"--replay", "a", "--from", "1"}, "--from needs --stats or --timeline"},
+        {{"--stats", "a", "--fps", "0"}, "--fps expects a whole number from 1 to 240: 0"},
+        {{"--stats", "a", "--from", "-1"}, "--from expects seconds, 0 or more: -1"},
+        {{"--stats", "a", "--to", "soon"}, "--to expects seconds"},
+        {{"--stats", "a", "--from", "5", "--to", "2"}, "--from must be before --to"},
+        {{"--stats", "a", "--from", "2", "--to", "2"}, "--from must be before --to"},
+        {{"--timeline", "a", "--output", "o.svg", "--width", "199"}, "--width expects"},
+        {{"--timeline", "a", "--output", "o.svg", "--width", "16385"}, "--width expects"},
+        {{"--stats", "a", "--frame-offset", "1000.5"}, "--frame-offset expects milliseconds"},
     };
     for (const auto& [args, message] : cases) {
         QStringList list{"ostrel"};

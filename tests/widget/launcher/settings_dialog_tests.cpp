@@ -225,8 +225,7 @@ TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
     const config::AddedSetting added({"test_steps", 7, 0, 20, config::SettingControl::Number,
                                       "Display", "Test steps:", "steps", ""});
     ASSERT_TRUE(added.added());
-    writeConfig("test_steps=99
-");
+    writeConfig("test_steps=99\n");
     open();
     ASSERT_NE(spin("test_steps"), nullptr);
     EXPECT_EQ(spin("test_steps")->text(), "20");
