@@ -49,9 +49,7 @@ void keepFirstError(void* state, xmlErrorPtr error) {
 // first error instead of letting the library print it.
 class ErrorCapture final {
 public:
-    explicit ErrorCapture(ReaderState& state) {
-        xmlSetStructuredErrorFunc(&state, keepFirstError);
-    }
+    explicit ErrorCapture(ReaderState& state) { xmlSetStructuredErrorFunc(&state, keepFirstError); }
     ~ErrorCapture() { xmlSetStructuredErrorFunc(nullptr, nullptr); }
     ErrorCapture(const ErrorCapture&) = delete;
     ErrorCapture& operator=(const ErrorCapture&) = delete;
@@ -73,10 +71,10 @@ void refuseExternalEntities(void* context, const xmlChar* name, int type, const 
     ReaderState& state = stateOf(context);
     if (!state.first_error) {
         const int line = parser->input ? parser->input->line : 0;
-        state.first_error = XmlError{line, parser->input ? parser->input->col : 0,
-                                     "the external entity \"" +
-                                         std::string(reinterpret_cast<const char*>(name)) +
-                                         "\" is refused: a skin reads no other file"};
+        state.first_error =
+            XmlError{line, parser->input ? parser->input->col : 0,
+                     "the external entity \"" + std::string(reinterpret_cast<const char*>(name)) +
+                         "\" is refused: a skin reads no other file"};
     }
     xmlStopParser(parser);
 }
