@@ -17,8 +17,8 @@ namespace {
 // file is read; none of a skin's images needs more than this.
 constexpr std::size_t MAX_CHUNK_BYTES = 64 * 1024 * 1024;
 constexpr std::size_t MAX_CHUNK_CACHE_BYTES = 64 * 1024 * 1024;
-constexpr std::array<unsigned char, 8> PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A,
-                                                        '\n'};
+constexpr std::array<unsigned char, 8> PNG_SIGNATURE = {0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1A, '\n'};
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

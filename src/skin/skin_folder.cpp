@@ -12,9 +12,8 @@ namespace fs = std::filesystem;
 bool within(const fs::path& file, const fs::path& dir) {
     const fs::path inside = file.lexically_relative(dir);
     return !inside.empty() && inside.is_relative() &&
-           std::none_of(inside.begin(), inside.end(), [](const fs::path& part) {
-               return part == "..";
-           });
+           std::none_of(inside.begin(), inside.end(),
+                        [](const fs::path& part) { return part == ".."; });
 }
 
 }  // namespace
