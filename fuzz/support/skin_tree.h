@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/sdl_handles.h"
+#include "skin/font_lookup.h"
 #include "skin/skin.h"
 
 namespace ostrel::fuzz {
@@ -61,8 +62,12 @@ struct SkinTree {
 // for the caller.
 inline std::unique_ptr<skin::Skin> loadFuzzedSkin(FuzzedDataProvider& input) {
     static const SkinTree tree;
+    // Fonts are opened once per process, as one start-up opens them once
+    // for all its skins; opening them for every input cost most of the time.
+    static skin::FontCache fonts;
     const std::string path = tree.writeDocument(input.ConsumeRandomLengthString(4096));
-    auto loaded = std::make_unique<skin::Skin>(path, tree.program_dir);
+    auto loaded =
+        std::make_unique<skin::Skin>(path, tree.program_dir, fonts, skin::DiagnosticSink{});
     if (!loaded->success) return nullptr;
     return loaded;
 }

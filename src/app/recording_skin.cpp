@@ -45,10 +45,7 @@ void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std
 void findSavedSkin(RecordingSkin& chosen, const std::string& console, const config::Settings& saved,
                    const std::vector<std::string>& skin_roots) {
     const common::Output output = common::standardOutput(false);
-    for (const std::string& root : skin_roots) {
-        auto found = skin::discoverSkins(root, output);
-        std::move(found.begin(), found.end(), std::back_inserter(chosen.skins));
-    }
+    chosen.skins = skin::discoverSkinsIn(skin_roots, output);
     std::vector<const skin::Skin*> rows;
     for (const auto& skin : chosen.skins) rows.push_back(skin.get());
     const auto saved_row = launcher::findSkinRow(rows, saved);

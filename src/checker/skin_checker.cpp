@@ -7,8 +7,7 @@
 
 #include "control_names.h"
 #include "skin/skin.h"
-#include "skin/skin_document.h"
-#include "well_formed.h"
+#include "skin/skin_folder.h"
 
 namespace ostrel::checker {
 
@@ -229,6 +228,38 @@ void checkBackgrounds(const SkinFacts& facts, Report& report) {
     }
 }
 
+void reportImageOutside(const SkinFacts& facts, int line, const std::string& where,
+                        const std::string& image, Report& report) {
+    if (skin::liesInsideFolder(image, facts.loaded.dir)) return;
+    report.add(line, where,
+               "its image " + image +
+                   " lies outside the skin's folder (by its path or a link), so the browser "
+                   "source will not show it");
+}
+
+template <class Element>
+void checkNamedImagesInsideFolder(const SkinFacts& facts, const std::vector<Element>& elements,
+                                  const char* tag, Report& report) {
+    for (const Element& element : elements) {
+        reportImageOutside(facts, element.line, label(tag, element.name), element.image, report);
+    }
+}
+
+// The browser source sends only files inside the skin's folder; the window
+// draws the others, so nothing else would tell the author.
+void checkImagesInsideFolder(const SkinFacts& facts, Report& report) {
+    const Skin& loaded = facts.loaded;
+    checkNamedImagesInsideFolder(facts, loaded.backgrounds, "background", report);
+    checkNamedImagesInsideFolder(facts, loaded.details, "detail", report);
+    checkNamedImagesInsideFolder(facts, loaded.buttons, "button", report);
+    checkNamedImagesInsideFolder(facts, loaded.rangebuttons, "rangebutton", report);
+    checkNamedImagesInsideFolder(facts, loaded.analogs, "analog", report);
+    for (const skin::Stick& stick : loaded.sticks) {
+        reportImageOutside(facts, stick.line, label("stick", stick.xname + "/" + stick.yname),
+                           stick.image, report);
+    }
+}
+
 std::string findingMessage(const skin::Diagnostic& diagnostic) {
     if (diagnostic.kind == skin::Diagnostic::Kind::left_out && !diagnostic.element.empty()) {
         return "left out: " + diagnostic.message;
@@ -248,18 +279,6 @@ void addDiagnostics(const std::vector<skin::Diagnostic>& diagnostics, SkinFacts&
     }
 }
 
-void checkWellFormed(const std::string& path, Report& report) {
-    // A document the loader could not read, or refused as too long, has its
-    // finding already.
-    const std::optional<std::string> content = skin::readDocumentText(path);
-    if (!content || content->size() > skin::MAX_DOCUMENT_BYTES) return;
-    const auto error = firstXmlError(*content);
-    if (!error) return;
-    std::string where = "at line " + std::to_string(error->line);
-    if (error->column > 0) where += ", column " + std::to_string(error->column);
-    report.addForDocument("not well-formed XML " + where + ": " + error->message);
-}
-
 }  // namespace
 
 std::string Finding::text() const {
@@ -277,9 +296,6 @@ std::vector<Finding> checkSkinFile(const std::string& path, const std::string& p
     const Skin loaded(path, program_dir, fonts, [&](const skin::Diagnostic& diagnostic) {
         diagnostics.push_back(diagnostic);
     });
-    // The loader is lenient on purpose; a conforming parser reads the
-    // document a second time to tell the author what breaks the XML rules.
-    checkWellFormed(path, report);
     SkinFacts facts{loaded, {}, {}};
     addDiagnostics(diagnostics, facts, report);
     if (!loaded.success) return report.take();
@@ -293,6 +309,7 @@ std::vector<Finding> checkSkinFile(const std::string& path, const std::string& p
     checkSticks(facts, report);
     checkAnalogs(facts, report);
     checkCounters(facts, report);
+    checkImagesInsideFolder(facts, report);
     return report.take();
 }
 

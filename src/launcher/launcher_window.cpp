@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -68,6 +69,16 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// A user's skin shows its whole folder, with the home folder as "~", so that
+// it is told apart from a bundled skin of the same folder name.
+QString shownFolder(const skin::Skin& skin) {
+    if (skin.folder == skin::SkinFolder::bundled) return QString::fromStdString(skin.rel_dir);
+    const QString dir = QString::fromStdString(skin.dir);
+    const QString home = QDir::homePath();
+    if (home.size() > 1 && dir.startsWith(home + "/")) return "~" + dir.mid(home.size());
+    return dir;
+}
+
 std::string joined(const std::vector<std::string>& texts, const std::string& separator) {
     std::string all;
     for (const std::string& text : texts) all += (all.empty() ? "" : separator) + text;
@@ -122,14 +133,13 @@ void LauncherWindow::build(const LauncherOptions& options) {
 // An empty skin list would leave the user guessing: the list itself and the
 // console say which folders were searched.
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
-    std::vector<std::string> folders;
-    for (const std::string& root : skin_roots) {
-        auto found = skin::discoverSkins(root, output_, failed_skins_);
-        skin_folder_of_.insert(skin_folder_of_.end(), found.size(), folders.size());
-        std::move(found.begin(), found.end(), std::back_inserter(handover_.skins));
-        folders.push_back(root + "/skins");
+    handover_.skins = skin::discoverSkinsIn(skin_roots, output_, failed_skins_);
+    for (const auto& skin : handover_.skins) {
+        skin_folder_of_.push_back(skin->folder == skin::SkinFolder::bundled ? 0 : 1);
     }
     if (!handover_.skins.empty()) return;
+    std::vector<std::string> folders;
+    for (const std::string& root : skin_roots) folders.push_back(root + "/skins");
     no_skins_message_ = "No skins found in " + joined(folders, " or ");
     common::printLine("WARNING: " + no_skins_message_);
 }
@@ -358,7 +368,7 @@ void LauncherWindow::skinChanged() {
         for (const skin::Background& background : skin->backgrounds) {
             backgrounds_listbox_->addItem(QString::fromStdString(background.name));
         }
-        path_label_->setText(QString::fromStdString(skin->rel_dir));
+        path_label_->setText(shownFolder(*skin));
         // A disabled box keeps its value, and Go still saves it.
         show_counters_cb_->setEnabled(skin->hasCounters());
     } else {
@@ -458,7 +468,7 @@ bool LauncherWindow::saveSelection() {
     selection.set("type", text(types_menu_));
     selection.set("port", oneLine(stableDeviceName(handover_.device_name)));
     selection.set("skin", oneLine(handover_.current_skin->name));
-    selection.set("skin_dir", oneLine(handover_.current_skin->rel_dir));
+    selection.set("skin_dir", oneLine(handover_.current_skin->savedDir()));
     selection.set("background", oneLine(handover_.current_background->name));
     selection.set("background_image", oneLine(handover_.current_background->rel_image));
     selection.set("show_counters", static_cast<long long>(handover_.show_counters));

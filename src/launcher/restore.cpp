@@ -50,11 +50,19 @@ std::optional<int> findSkinRow(const std::vector<const skin::Skin*>& rows,
     const auto dir = savedText(saved, "skin_dir");
     using Pass = std::function<bool(const skin::Skin* const&)>;
     std::vector<Pass> passes;
+    // A file from an earlier version saved rel_dir for every skin; its
+    // passes come after the ones for what is saved now, so that they find
+    // the same skin as before.
     if (name && dir) {
+        passes.push_back(
+            [&](const skin::Skin* s) { return s->savedDir() == *dir && s->name == *name; });
         passes.push_back(
             [&](const skin::Skin* s) { return s->rel_dir == *dir && s->name == *name; });
     }
-    if (dir) passes.push_back([&](const skin::Skin* s) { return s->rel_dir == *dir; });
+    if (dir) {
+        passes.push_back([&](const skin::Skin* s) { return s->savedDir() == *dir; });
+        passes.push_back([&](const skin::Skin* s) { return s->rel_dir == *dir; });
+    }
     if (name) passes.push_back([&](const skin::Skin* s) { return s->name == *name; });
     return firstMatch(rows, passes);
 }

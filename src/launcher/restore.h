@@ -18,7 +18,8 @@ std::optional<int> findTypeIndex(const config::Settings& saved);
 
 // The first of `rows` (the skin list's skins, in row order) that matches, in
 // three passes: `skin_dir` and `skin`, then `skin_dir` alone, then `skin`
-// alone. A pass runs only when its keys are saved.
+// alone. A pass runs only when its keys are saved. `skin_dir` is compared
+// with Skin::savedDir() and then, for files of earlier versions, with rel_dir.
 std::optional<int> findSkinRow(const std::vector<const skin::Skin*>& rows,
                                const config::Settings& saved);
 

@@ -100,4 +100,24 @@ std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
     return skins;
 }
 
+std::vector<std::unique_ptr<Skin>> discoverSkinsIn(const std::vector<std::string>& skin_roots,
+                                                   const common::Output& output,
+                                                   std::vector<FailedSkin>& failed) {
+    std::vector<std::unique_ptr<Skin>> skins;
+    for (std::size_t root = 0; root < skin_roots.size(); ++root) {
+        auto found = discoverSkins(skin_roots[root], output, failed);
+        for (auto& skin : found) {
+            skin->folder = root == 0 ? SkinFolder::bundled : SkinFolder::user;
+            skins.push_back(std::move(skin));
+        }
+    }
+    return skins;
+}
+
+std::vector<std::unique_ptr<Skin>> discoverSkinsIn(const std::vector<std::string>& skin_roots,
+                                                   const common::Output& output) {
+    std::vector<FailedSkin> failed;
+    return discoverSkinsIn(skin_roots, output, failed);
+}
+
 }  // namespace ostrel::skin

@@ -42,4 +42,14 @@ std::vector<std::unique_ptr<Skin>> discoverSkins(const std::string& program_dir,
                                                  const common::Output& output,
                                                  std::vector<FailedSkin>& failed);
 
+// discoverSkins over each of `skin_roots` in turn (the bundled root first),
+// every skin marked with the folder it came from.
+std::vector<std::unique_ptr<Skin>> discoverSkinsIn(const std::vector<std::string>& skin_roots,
+                                                   const common::Output& output);
+
+// The same, and every skin.xml that did not load is added to `failed`.
+std::vector<std::unique_ptr<Skin>> discoverSkinsIn(const std::vector<std::string>& skin_roots,
+                                                   const common::Output& output,
+                                                   std::vector<FailedSkin>& failed);
+
 }  // namespace ostrel::skin

@@ -1,9 +1,9 @@
 #include "image_limits.h"
 
-#include <SDL.h>
-
 #include <QImageReader>
 #include <QString>
+#include <array>
+#include <fstream>
 
 namespace ostrel::skin {
 
@@ -24,64 +24,32 @@ bool ImageBudget::takeKept(long long pixels) {
     return true;
 }
 
-std::optional<ImageSize> declaredImageSize(const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    const QSize size = reader.size();
-    if (!size.isValid()) return std::nullopt;
-    return ImageSize{size.width(), size.height()};
-}
-
 namespace {
 
-// The library's own functions while a ceiling is up; the ceiling's functions
-// hand every allocation they allow on to them, so memory allocated before,
-// during and after the ceiling is freed by the same function.
-struct MemoryFunctions {
-    SDL_malloc_func malloc_function = nullptr;
-    SDL_calloc_func calloc_function = nullptr;
-    SDL_realloc_func realloc_function = nullptr;
-    SDL_free_func free_function = nullptr;
-};
-MemoryFunctions underlying;
-std::size_t ceiling_bytes = 0;
-bool ceiling_refused = false;
-
-bool overCeiling(std::size_t bytes) {
-    if (bytes <= ceiling_bytes) return false;
-    ceiling_refused = true;
-    return true;
+// Image types 1-3 (uncompressed) and 9-11 (run-length): colour-mapped,
+// true-colour and grey; the sides are little-endian at bytes 12 and 14.
+std::optional<ImageSize> tgaHeaderSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::array<unsigned char, 18> header{};
+    if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+    const unsigned type = header[2] & 0xF7u;
+    if (type < 1 || type > 3) return std::nullopt;
+    return ImageSize{header[12] | (header[13] << 8), header[14] | (header[15] << 8)};
 }
 
-void* limitedMalloc(std::size_t bytes) {
-    return overCeiling(bytes) ? nullptr : underlying.malloc_function(bytes);
-}
-
-void* limitedCalloc(std::size_t count, std::size_t bytes) {
-    if (bytes != 0 && count > SIZE_MAX / bytes) return nullptr;
-    return overCeiling(count * bytes) ? nullptr : underlying.calloc_function(count, bytes);
-}
-
-void* limitedRealloc(void* memory, std::size_t bytes) {
-    return overCeiling(bytes) ? nullptr : underlying.realloc_function(memory, bytes);
+bool hasTgaName(const std::string& path) {
+    const std::string name = QString::fromStdString(path).toLower().toStdString();
+    return name.ends_with(".tga");
 }
 
 }  // namespace
 
-AllocationCeiling::AllocationCeiling(std::size_t bytes) {
-    SDL_GetMemoryFunctions(&underlying.malloc_function, &underlying.calloc_function,
-                           &underlying.realloc_function, &underlying.free_function);
-    ceiling_bytes = bytes;
-    ceiling_refused = false;
-    SDL_SetMemoryFunctions(limitedMalloc, limitedCalloc, limitedRealloc, underlying.free_function);
-}
-
-AllocationCeiling::~AllocationCeiling() {
-    SDL_SetMemoryFunctions(underlying.malloc_function, underlying.calloc_function,
-                           underlying.realloc_function, underlying.free_function);
-}
-
-bool AllocationCeiling::refused() const {
-    return ceiling_refused;
+std::optional<ImageSize> declaredImageSize(const std::string& path) {
+    if (hasTgaName(path)) return tgaHeaderSize(path);
+    QImageReader reader(QString::fromStdString(path));
+    const QSize size = reader.size();
+    if (!size.isValid()) return std::nullopt;
+    return ImageSize{size.width(), size.height()};
 }
 
 }  // namespace ostrel::skin

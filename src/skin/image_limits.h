@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -48,23 +47,10 @@ struct ImageSize {
     long long height = 0;
 };
 
-// The size `path` declares in its header, read without decoding any pixel;
-// nothing when the format's header is not understood here.
+// The size `path` declares in its header, read without decoding any pixel
+// (Qt reads the headers of PNG, JPEG, GIF, BMP, PNM, XPM and ICO; TGA, which
+// has no signature, is read here by its name); nothing when the format's
+// header is not understood here.
 std::optional<ImageSize> declaredImageSize(const std::string& path);
-
-// While it lives, the graphics library refuses every single allocation
-// larger than `bytes`, so that a decoder trusting a header it was given
-// cannot take more memory than one allowed image needs. Only for the
-// program's one thread, around one decode.
-class AllocationCeiling final {
-public:
-    explicit AllocationCeiling(std::size_t bytes);
-    ~AllocationCeiling();
-    AllocationCeiling(const AllocationCeiling&) = delete;
-    AllocationCeiling& operator=(const AllocationCeiling&) = delete;
-
-    // True when an allocation was refused while it lived.
-    bool refused() const;
-};
 
 }  // namespace ostrel::skin

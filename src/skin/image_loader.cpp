@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "diagnostics.h"
+#include "png_decoder.h"
 
 namespace ostrel::skin {
 
@@ -86,18 +87,31 @@ bool decodeAllowed(const std::string& path, long long width, long long height, I
     return false;
 }
 
-// Decodes under a ceiling, so a header that lied or could not be read
-// before still cannot make the decoder allocate more than one allowed
-// image takes (with room for a row of padding).
-common::SurfacePtr decodeBounded(const std::string& path, const ElementReport& report) {
-    constexpr std::size_t CEILING = static_cast<std::size_t>(MAX_IMAGE_PIXELS + MAX_IMAGE_SIDE) * 4;
-    const AllocationCeiling ceiling(CEILING);
+// PNG, the format of nearly every skin image, through a decoder whose limits
+// are its own; any other format SDL_image reads, checked against the size its
+// header declares where that can be read beforehand and against the decoded
+// size otherwise.
+common::SurfacePtr decodePngImage(const std::string& path, ImageBudget& budget,
+                                  const ElementReport& report) {
+    PngDecode png = decodePng(path, [&](long long width, long long height) {
+        return decodeAllowed(path, width, height, budget, report);
+    });
+    if (!png.image && !png.error.empty()) warnUnusable(UNABLE_TO_LOAD, path, png.error, report);
+    return std::move(png.image);
+}
+
+common::SurfacePtr decodeOtherImage(const std::string& path, ImageBudget& budget,
+                                    const ElementReport& report) {
+    const std::optional<ImageSize> declared = declaredImageSize(path);
+    if (declared && !decodeAllowed(path, declared->width, declared->height, budget, report)) {
+        return nullptr;
+    }
     common::SurfacePtr loaded(IMG_Load(path.c_str()));
-    if (loaded) return loaded;
-    const std::string reason = ceiling.refused()
-                                   ? std::string("it needs more memory than one image may take")
-                                   : std::string(IMG_GetError());
-    warnUnusable(UNABLE_TO_LOAD, path, reason, report);
+    if (!loaded) {
+        warnUnusable(UNABLE_TO_LOAD, path, IMG_GetError(), report);
+        return nullptr;
+    }
+    if (declared || decodeAllowed(path, loaded->w, loaded->h, budget, report)) return loaded;
     return nullptr;
 }
 
@@ -109,14 +123,8 @@ common::SurfacePtr decode(const std::string& path, ImageBudget& budget,
         warnUnusable(UNABLE_TO_LOAD, path, "not a regular file", report);
         return nullptr;
     }
-    const std::optional<ImageSize> declared = declaredImageSize(path);
-    if (declared && !decodeAllowed(path, declared->width, declared->height, budget, report)) {
-        return nullptr;
-    }
-    common::SurfacePtr loaded = decodeBounded(path, report);
-    if (!loaded || declared) return loaded;
-    if (!decodeAllowed(path, loaded->w, loaded->h, budget, report)) return nullptr;
-    return loaded;
+    if (isPngFile(path)) return decodePngImage(path, budget, report);
+    return decodeOtherImage(path, budget, report);
 }
 
 common::SurfacePtr convertOrWarn(SDL_Surface* image, Uint32 format, SDL_BlendMode blend,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <pugixml.hpp>
 
 #include "attributes.h"
 #include "common/console.h"
@@ -49,14 +48,6 @@ size_t characterCount(const std::string& text) {
     }));
 }
 
-Attributes attributesOf(const pugi::xml_node& node) {
-    Attributes attributes;
-    for (const pugi::xml_attribute& attribute : node.attributes()) {
-        attributes.emplace(attribute.name(), attribute.value());
-    }
-    return attributes;
-}
-
 std::string labelOf(const std::string& tag, const Attributes& attributes) {
     const std::string* xname = findAttribute(attributes, "xname");
     const std::string* yname = findAttribute(attributes, "yname");
@@ -79,13 +70,12 @@ std::string joinedImagePath(const std::string& dir, const std::string& image) {
 struct LoadContext {
     const std::string& path;
     const std::string& dir;
-    const LineIndex& lines;
     const DiagnosticSink& diagnostics;
     ImageBudget& images;
 
-    ElementReport reportFor(const pugi::xml_node& node, const Attributes& attributes) const {
-        return ElementReport(diagnostics, path, lines.lineAt(node.offset_debug()),
-                             labelOf(node.name(), attributes));
+    ElementReport reportFor(const DocumentElement& element) const {
+        return ElementReport(diagnostics, path, element.line,
+                             labelOf(element.tag, element.attributes));
     }
 };
 
@@ -104,25 +94,25 @@ bool passesBackgroundPrecheck(const Attributes& attributes, const std::string& d
     return false;
 }
 
-void loadBackgrounds(const pugi::xml_node& root, const LoadContext& context,
+void loadBackgrounds(const SkinDocument& document, const LoadContext& context,
                      std::vector<Background>& backgrounds) {
-    for (const pugi::xml_node& child : root.children("background")) {
-        const Attributes attributes = attributesOf(child);
-        const ElementReport report = context.reportFor(child, attributes);
-        if (!passesBackgroundPrecheck(attributes, context.dir, report)) continue;
-        Background background(attributes, context.dir, context.images, report);
+    for (const DocumentElement& child : document.elements) {
+        if (child.tag != "background") continue;
+        const ElementReport report = context.reportFor(child);
+        if (!passesBackgroundPrecheck(child.attributes, context.dir, report)) continue;
+        Background background(child.attributes, context.dir, context.images, report);
         background.line = report.line();
         if (background.success) backgrounds.push_back(std::move(background));
     }
 }
 
 template <class Element, class... Extra>
-void loadElements(const pugi::xml_node& root, const char* tag, const LoadContext& context,
+void loadElements(const SkinDocument& document, std::string_view tag, const LoadContext& context,
                   std::vector<Element>& list, Extra&... extra) {
-    for (const pugi::xml_node& child : root.children(tag)) {
-        const Attributes attributes = attributesOf(child);
-        const ElementReport report = context.reportFor(child, attributes);
-        Element element(attributes, context.dir, extra..., report);
+    for (const DocumentElement& child : document.elements) {
+        if (child.tag != tag) continue;
+        const ElementReport report = context.reportFor(child);
+        Element element(child.attributes, context.dir, extra..., report);
         element.line = report.line();
         if (element.success) list.push_back(std::move(element));
     }
@@ -143,10 +133,9 @@ std::string consoleNames() {
 }
 
 // Why the root makes the document no skin; empty when it does not.
-std::string rootProblem(const pugi::xml_node& root, const Attributes& attributes) {
-    if (std::string_view(root.name()) != "skin") {
-        return std::string("the root element is <") + root.name() + ">, not <skin>; not a skin";
-    }
+std::string rootProblem(const DocumentElement& root) {
+    const Attributes& attributes = root.attributes;
+    if (root.tag != "skin") return "the root element is <" + root.tag + ">, not <skin>; not a skin";
     if (!findAttribute(attributes, "name")) return "the skin has no name; not a skin";
     const std::string* type = findAttribute(attributes, "type");
     if (!type) return "the skin has no type; not a skin";
@@ -155,9 +144,9 @@ std::string rootProblem(const pugi::xml_node& root, const Attributes& attributes
 }
 
 // The root's own attributes; nothing when the root is not a usable skin.
-std::optional<RootAttributes> readRoot(const pugi::xml_node& root, const ElementReport& report) {
-    const Attributes attributes = attributesOf(root);
-    const std::string problem = rootProblem(root, attributes);
+std::optional<RootAttributes> readRoot(const DocumentElement& root, const ElementReport& report) {
+    const Attributes& attributes = root.attributes;
+    const std::string problem = rootProblem(root);
     if (!problem.empty()) {
         report.leaveOut(problem);
         return std::nullopt;
@@ -192,40 +181,43 @@ void Skin::load(const std::string& path, const std::string& program_dir, FontCac
                 const DiagnosticSink& diagnostics) {
     const ElementReport document_report(diagnostics, path, 0, "");
     const std::optional<std::string> content = readDocumentText(path);
-    pugi::xml_document document;
     if (content && content->size() > MAX_DOCUMENT_BYTES) {
         document_report.warn("Warning - Skin too large: " + path + " (more than " +
                              std::to_string(MAX_DOCUMENT_BYTES) + " bytes)");
         return;
     }
-    if (!content || !parseDocument(*content, document)) {
+    if (!content) {
         document_report.warn("Warning - Unable to parse XML: " + path);
         return;
     }
-    if (const std::string problem = elementCountProblem(document.document_element());
-        !problem.empty()) {
+    const ParsedDocument parsed = parseDocument(*content);
+    if (!parsed.document) {
+        document_report.warn("Warning - Unable to parse XML: " + path);
+        document_report.warn(parsed.error);
+        return;
+    }
+    const SkinDocument& document = *parsed.document;
+    if (const std::string problem = document.elementCountProblem(); !problem.empty()) {
         document_report.warn("Warning - Skin too large: " + path + " (" + problem + ")");
         return;
     }
     dir = normalisedAbsolute(fs::path(path).parent_path().string());
     rel_dir = relativeSkinDir(dir, program_dir);
-    const pugi::xml_node root = document.document_element();
-    const auto root_attributes = readRoot(root, document_report);
+    const auto root_attributes = readRoot(document.root, document_report);
     if (!root_attributes) return;
     name = root_attributes->name;
     console = root_attributes->console;
     author = root_attributes->author;
-    const LineIndex lines(*content);
     ImageBudget images;
-    const LoadContext context{path, dir, lines, diagnostics, images};
+    const LoadContext context{path, dir, diagnostics, images};
     // Kind by kind, so warnings come in this order rather than document order.
-    loadBackgrounds(root, context, backgrounds);
-    loadElements(root, "detail", context, details, images);
-    loadElements(root, "button", context, buttons, images);
-    loadElements(root, "rangebutton", context, rangebuttons, images);
-    loadElements(root, "stick", context, sticks, images);
-    loadElements(root, "analog", context, analogs, images);
-    loadElements(root, "counter", context, counters, fonts);
+    loadBackgrounds(document, context, backgrounds);
+    loadElements(document, "detail", context, details, images);
+    loadElements(document, "button", context, buttons, images);
+    loadElements(document, "rangebutton", context, rangebuttons, images);
+    loadElements(document, "stick", context, sticks, images);
+    loadElements(document, "analog", context, analogs, images);
+    loadElements(document, "counter", context, counters, fonts);
     success = true;
 }
 

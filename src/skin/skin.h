@@ -16,6 +16,11 @@ namespace ostrel::skin {
 inline constexpr std::size_t MAX_DOCUMENT_BYTES = 4 * 1024 * 1024;
 inline constexpr std::size_t MAX_ELEMENTS = 10000;
 
+// Which skins folder a skin was found in: the first one searched (the
+// bundled skins, or the portable copy's only folder), or a later one (the
+// user's own, $XDG_DATA_HOME/ostrel/skins).
+enum class SkinFolder { bundled, user };
+
 // One loaded skin.xml. The skin owns its elements and they own their images.
 class Skin final {
 public:
@@ -47,7 +52,13 @@ public:
     // Writes one packet (one character per bit) into the elements' values.
     void parsePacket(const std::string& packet);
 
+    // What config.txt keeps as skin_dir to find this skin again: rel_dir for
+    // a bundled skin, as earlier versions saved it, and the whole `dir` for a
+    // user's skin, whose rel_dir may be a bundled skin's too.
+    std::string savedDir() const { return folder == SkinFolder::user ? dir : rel_dir; }
+
     bool success = false;
+    SkinFolder folder = SkinFolder::bundled;  // set by discovery
     std::string dir;
     std::string rel_dir;
     std::string name;

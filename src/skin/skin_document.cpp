@@ -4,54 +4,63 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <set>
 #include <string_view>
 
 #include "skin.h"
+#include "xml_reader.h"
 
 namespace ostrel::skin {
 
 namespace {
 
-constexpr std::array<const char*, 7> ELEMENT_TAGS = {
+constexpr std::array<std::string_view, 7> ELEMENT_TAGS = {
     "background", "detail", "button", "rangebutton", "stick", "analog", "counter"};
-
-// Checks what pugixml tolerates but a well-formed document must not have:
-// more than one root element, or an attribute given twice.
-class WellFormedness final : public pugi::xml_tree_walker {
-public:
-    bool for_each(pugi::xml_node& node) override {
-        std::set<std::string_view> names;
-        for (const pugi::xml_attribute& attribute : node.attributes()) {
-            if (!names.insert(attribute.name()).second) return ok = false;
-        }
-        return true;
-    }
-    bool ok = true;
-};
-
-bool wellFormed(pugi::xml_document& document) {
-    const auto elements = document.children();
-    const auto is_element = [](const pugi::xml_node& n) { return n.type() == pugi::node_element; };
-    if (std::count_if(elements.begin(), elements.end(), is_element) != 1) return false;
-    WellFormedness check;
-    document.traverse(check);
-    return check.ok;
-}
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::size_t elementCount(const pugi::xml_node& root) {
-    std::size_t count = 0;
-    for (const char* tag : ELEMENT_TAGS) {
-        const auto children = root.children(tag);
-        count += static_cast<std::size_t>(std::distance(children.begin(), children.end()));
+std::string text(const xmlChar* characters) {
+    return characters ? reinterpret_cast<const char*>(characters) : "";
+}
+
+std::string qualifiedName(const xmlChar* name, const xmlNs* name_space) {
+    if (!name_space || !name_space->prefix) return text(name);
+    return text(name_space->prefix) + ":" + text(name);
+}
+
+std::string valueOf(const xmlAttr& attribute) {
+    xmlChar* value = xmlNodeListGetString(attribute.doc, attribute.children, 1);
+    std::string out = text(value);
+    xmlFree(value);
+    return out;
+}
+
+DocumentElement elementOf(const xmlNode& node, const XmlReading& reading) {
+    DocumentElement element{qualifiedName(node.name, node.ns), reading.lineOf(&node), {}};
+    for (const xmlAttr* attribute = node.properties; attribute; attribute = attribute->next) {
+        element.attributes.emplace(qualifiedName(attribute->name, attribute->ns),
+                                   valueOf(*attribute));
     }
-    return count;
+    return element;
+}
+
+bool isSkinElement(const xmlNode& node) {
+    if (node.type != XML_ELEMENT_NODE) return false;
+    const std::string tag = qualifiedName(node.name, node.ns);
+    return std::find(ELEMENT_TAGS.begin(), ELEMENT_TAGS.end(), tag) != ELEMENT_TAGS.end();
+}
+
+SkinDocument skinDocumentOf(const xmlNode& root, const XmlReading& reading) {
+    SkinDocument document{elementOf(root, reading), {}, 0};
+    for (const xmlNode* child = root.children; child; child = child->next) {
+        if (!isSkinElement(*child)) continue;
+        if (++document.element_count <= MAX_ELEMENTS) {
+            document.elements.push_back(elementOf(*child, reading));
+        }
+    }
+    return document;
 }
 
 }  // namespace
@@ -66,28 +75,17 @@ std::optional<std::string> readDocumentText(const std::string& path) {
     return content;
 }
 
-bool parseDocument(const std::string& content, pugi::xml_document& document) {
-    if (!document.load_buffer(content.data(), content.size())) return false;
-    return wellFormed(document);
+std::string SkinDocument::elementCountProblem() const {
+    if (element_count <= MAX_ELEMENTS) return "";
+    return std::to_string(element_count) + " elements, at most " + std::to_string(MAX_ELEMENTS);
 }
 
-std::string elementCountProblem(const pugi::xml_node& root) {
-    const std::size_t elements = elementCount(root);
-    if (elements <= MAX_ELEMENTS) return "";
-    return std::to_string(elements) + " elements, at most " + std::to_string(MAX_ELEMENTS);
-}
-
-LineIndex::LineIndex(const std::string& content) {
-    for (std::size_t at = content.find('\n'); at != std::string::npos;
-         at = content.find('\n', at + 1)) {
-        line_ends_.push_back(at);
-    }
-}
-
-int LineIndex::lineAt(std::ptrdiff_t offset) const {
-    const auto from = static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0));
-    const auto before = std::lower_bound(line_ends_.begin(), line_ends_.end(), from);
-    return 1 + static_cast<int>(before - line_ends_.begin());
+ParsedDocument parseDocument(const std::string& content) {
+    const XmlReading reading = readXml(content);
+    if (reading.error) return {std::nullopt, reading.error->text()};
+    const xmlNode* root = xmlDocGetRootElement(reading.document.get());
+    if (!root) return {std::nullopt, "not well-formed XML: the document has no root element"};
+    return {skinDocumentOf(*root, reading), ""};
 }
 
 }  // namespace ostrel::skin

@@ -2,34 +2,45 @@
 
 #include <cstddef>
 #include <optional>
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
-// Reading skin.xml as the loader does: leniently, so that skins made for it
-// keep loading, but never from anything other than a regular file and
-// never more of it than a skin may hold.
+#include "elements.h"
+
+// Reading skin.xml as the loader does: as a conforming XML document, but
+// never from anything other than a regular file and never more of it than
+// a skin may hold.
 namespace ostrel::skin {
 
 // The first MAX_DOCUMENT_BYTES + 1 bytes of the file; nothing when `path` is
 // no regular file (a FIFO would block, a device never end) or cannot be read.
 std::optional<std::string> readDocumentText(const std::string& path);
 
-// Parses `content` into `document`; false when pugixml refuses it, or it
-// has other than one root element or an attribute given twice.
-bool parseDocument(const std::string& content, pugi::xml_document& document);
-
-// Why the root holds more elements than MAX_ELEMENTS; empty when it does not.
-std::string elementCountProblem(const pugi::xml_node& root);
-
-// Line numbers of byte offsets, from one pass over the document.
-class LineIndex final {
-public:
-    explicit LineIndex(const std::string& content);
-    int lineAt(std::ptrdiff_t offset) const;  // 1-based
-
-private:
-    std::vector<std::size_t> line_ends_;
+// One element as the loader reads it. Names keep their namespace prefix.
+struct DocumentElement {
+    std::string tag;
+    int line = 0;  // 1-based, where its start tag opens
+    Attributes attributes;
 };
+
+// What the loader reads of a skin.xml: the root element and, in document
+// order, those of its child elements whose tag names an element of a skin.
+struct SkinDocument {
+    DocumentElement root;
+    std::vector<DocumentElement> elements;
+    // How many such elements the root holds; only the first MAX_ELEMENTS
+    // are kept in `elements`.
+    std::size_t element_count = 0;
+
+    // Why the root holds more elements than MAX_ELEMENTS; empty when it does not.
+    std::string elementCountProblem() const;
+};
+
+struct ParsedDocument {
+    std::optional<SkinDocument> document;
+    std::string error;  // when there is no document: the reason, with its line and column
+};
+
+ParsedDocument parseDocument(const std::string& content);
 
 }  // namespace ostrel::skin

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -247,9 +248,9 @@ TEST(SkinChecker, FindingsAreSortedByPathThenLine) {
     EXPECT_EQ(std::count(positions.begin(), positions.end(), std::string::npos), 0) << output;
 }
 
-// The loader keeps loading these as it always has; the checker tells the
-// author where the document breaks the XML rules.
-TEST(SkinChecker, DocumentsThatAreNotWellFormedStillLoadButAreReported) {
+// The loader and the checker read with one parser: a document that breaks
+// the XML rules is no skin, and the checker says where it breaks them.
+TEST(SkinChecker, DocumentsThatAreNotWellFormedAreRefusedAndReported) {
     struct Case {
         const char* what;
         std::string second_line;
@@ -273,7 +274,35 @@ TEST(SkinChecker, DocumentsThatAreNotWellFormedStillLoadButAreReported) {
         EXPECT_EQ(tree.check(output), 1);
         EXPECT_NE(output.find(file + ": not well-formed XML at " + c.where), std::string::npos)
             << output;
-        EXPECT_EQ(output.find("Unable to parse XML"), std::string::npos) << output;
+        EXPECT_NE(output.find(file + ": Warning - Unable to parse XML: " + file), std::string::npos)
+            << output;
         EXPECT_EQ(output.find("no usable background"), std::string::npos) << output;
     }
+}
+
+// The window draws images from anywhere; the page gets only the skin's own
+// folder, so the checker names the others, whether a path or a link leads out.
+TEST(SkinChecker, ImagesOutsideTheSkinFolderAreReported) {
+    SkinsTree tree;
+    const std::string outside = tree.program.writeSkinPng("other/dot.png", 10, 10);
+    const std::string file = tree.add("s", R"(<skin name="S" type="nes">
+  <background name="Dark" image="bg.png"/>
+  <button name="a" image="../other/dot.png" x="1" y="1"/>
+  <button name="b" image=")" + outside + R"(" x="1" y="1"/>
+  <button name="start" image="linked.png" x="1" y="1"/>
+  <button name="select" image="dot.png" x="1" y="1"/>
+</skin>)");
+    std::filesystem::create_symlink(outside, tree.program.skinPath("s/linked.png"));
+    std::string output;
+    EXPECT_EQ(tree.checkTarget(file, output), 1);
+    const std::string tail =
+        " lies outside the skin's folder (by its path or a link), so the browser source will "
+        "not show it";
+    for (const std::string& finding :
+         {":3: button \"a\": its image " + tree.program.skinPath("s/../other/dot.png") + tail,
+          ":4: button \"b\": its image " + outside + tail,
+          ":5: button \"start\": its image " + tree.program.skinPath("s/linked.png") + tail}) {
+        EXPECT_NE(output.find(file + finding), std::string::npos) << finding << "\n" << output;
+    }
+    EXPECT_EQ(output.find("button \"select\": its image"), std::string::npos) << output;
 }

@@ -80,6 +80,8 @@ TEST_F(DiscoveryTest, DebugLinesNameEachSkinFile) {
          {"Loaded skin: " + program.skinPath("good/skin.xml") + "\n",
           "Unsupported or invalid skin: " + program.skinPath("bad/skin.xml") + "\n",
           "Warning - Unable to parse XML: " + program.skinPath("broken/skin.xml") + "\n" +
+              "not well-formed XML at line 1, column 6: Couldn't find end of Start Tag skin "
+              "line 1\n" +
               "Unsupported or invalid skin: " + program.skinPath("broken/skin.xml") + "\n"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "in\n" << out;
     }
@@ -93,7 +95,9 @@ TEST_F(DiscoveryTest, WithoutDebugOnlyWarningsArePrinted) {
     const ostrel::testing::RecordedOutput printed;
     skins = discoverSkins(program.path(), printed.output());
     EXPECT_EQ(printed.text(),
-              "Warning - Unable to parse XML: " + program.skinPath("broken/skin.xml") + "\n");
+              "Warning - Unable to parse XML: " + program.skinPath("broken/skin.xml") + "\n" +
+                  "not well-formed XML at line 1, column 6: Couldn't find end of Start Tag skin "
+                  "line 1\n");
     EXPECT_EQ(skins.size(), 1u);
 }
 

@@ -9,11 +9,13 @@
 #include <climits>
 #include <cstdint>
 #include <fstream>
+#include <thread>
 
 #include "skin/diagnostics.h"
 #include "skin/elements.h"
 #include "skin/font_lookup.h"
 #include "skin/image_limits.h"
+#include "skin/image_loader.h"
 #include "skin_test_support.h"
 
 namespace ostrel::skin {
@@ -155,21 +157,39 @@ TEST_F(HostileSkinTest, HugeImageOfAnUnreadHeaderIsRefusedByTheAllocation) {
         << printed;
 }
 
-TEST(AllocationCeiling, RefusesOnlyLargerAllocationsAndOnlyWhileItLives) {
-    {
-        const AllocationCeiling ceiling(1000);
-        void* small = SDL_malloc(100);
-        EXPECT_NE(small, nullptr);
-        EXPECT_FALSE(ceiling.refused());
-        EXPECT_EQ(SDL_malloc(2000), nullptr);
-        EXPECT_EQ(SDL_calloc(100, 100), nullptr);
-        EXPECT_EQ(SDL_realloc(small, 5000), nullptr);
-        EXPECT_TRUE(ceiling.refused());
-        SDL_free(small);
+// Each decode has limits of its own: while one thread decodes real images,
+// another is refused a bomb from its header, and neither disturbs the other.
+TEST_F(HostileSkinTest, ImagesDecodeOnTwoThreadsAtOnce) {
+    const std::string real = program.writeSkinPng("s/real.png", 512, 512, {10, 20, 30}, 128);
+    const std::string bomb = program.writeSkinFile("s/bomb.png", pngDeclaring(30000, 30000));
+    const auto decodeRepeatedly = [](const std::string& path, std::string& printed, int& loaded) {
+        skin_tests::RecordingSink recording;
+        const DiagnosticSink sink = recording.sink();
+        for (int i = 0; i < 20; ++i) {
+            ImageBudget budget;
+            const common::SurfacePtr image =
+                loadImage(path, budget, ElementReport(sink, "skin.xml", 1, "element"));
+            if (!image) continue;
+            const auto pixel = *static_cast<const Uint32*>(image->pixels);
+            if (image->w == 512 && pixel == 0x800A141Eu) ++loaded;
+        }
+        printed = recording.printed();
+    };
+    std::string real_printed;
+    std::string bomb_printed;
+    int real_loaded = 0;
+    int bomb_loaded = 0;
+    std::thread second([&] { decodeRepeatedly(bomb, bomb_printed, bomb_loaded); });
+    decodeRepeatedly(real, real_printed, real_loaded);
+    second.join();
+    EXPECT_EQ(real_loaded, 20);
+    EXPECT_EQ(real_printed, "");
+    EXPECT_EQ(bomb_loaded, 0);
+    std::string expected;
+    for (int i = 0; i < 20; ++i) {
+        expected += "Warning - Unable to load image: " + bomb + " (30000x30000 is too large)\n";
     }
-    void* large = SDL_malloc(2000);
-    EXPECT_NE(large, nullptr);
-    SDL_free(large);
+    EXPECT_EQ(bomb_printed, expected);
 }
 
 TEST_F(HostileSkinTest, ScaledImagesDrawFromTheSkinsBudget) {

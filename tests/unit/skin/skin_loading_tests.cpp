@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "skin/skin.h"
 #include "skin_test_support.h"
 
@@ -188,23 +190,143 @@ TEST_F(SkinLoadingTest, RootWithoutChildrenIsValid) {
     EXPECT_FALSE(loaded.skin->hasCounters());
 }
 
-TEST_F(SkinLoadingTest, UnparsableDocumentWarnsWithPathAsGiven) {
-    const char* documents[] = {
-        "",
-        "<skin name=\"Test\" type=\"nes\">",
-        "<skin name=\"Test\" type=\"nes\"><button></detail></skin>",
-        "<skin name=Test type=\"nes\"/>",
-        "<skin name=\"Test\" name=\"Twice\" type=\"nes\"/>",
-        "<skin name=\"Test\" type=\"nes\"/><skin name=\"Again\" type=\"nes\"/>",
-        "<!-- only a comment -->",
+// The warning names the path as given; the next line says where the XML
+// rules are broken, so that the author can find it.
+TEST_F(SkinLoadingTest, UnparsableDocumentWarnsWithPathAsGivenAndTheReason) {
+    struct Case {
+        std::string document;
+        const char* where;
     };
-    for (const char* document : documents) {
-        SCOPED_TRACE(document);
-        const std::string path = program.writeSkinFile("s/skin.xml", document);
+    const std::string root = "<skin name=\"Test\" type=\"nes\">\n";
+    const Case cases[] = {
+        {"", "line 1, column 1"},
+        {"<skin name=\"Test\" type=\"nes\">", "line 1, column 30"},
+        {"<skin name=\"Test\" type=\"nes\"><button></detail></skin>", "line 1, column 47"},
+        {"<skin name=Test type=\"nes\"/>", "line 1, column 12"},
+        {"<skin name=\"Test\" name=\"Twice\" type=\"nes\"/>", "line 1, column "},
+        {"<skin name=\"Test\" type=\"nes\"/><skin name=\"Again\" type=\"nes\"/>",
+         "line 1, column "},
+        {"<!-- only a comment -->", "line 1, column 24"},
+        {root + "<background name=\"Dark & Light\" image=\"bg.png\"/>\n</skin>", "line 2, column "},
+        {root + "<background name=\"&nothing;\" image=\"bg.png\"/>\n</skin>", "line 2, column "},
+        {root + "<background name=\"a<b\" image=\"bg.png\"/>\n</skin>", "line 2, column "},
+        {root + "<background name=\"a\x01\" image=\"bg.png\"/>\n</skin>", "line 2, column "},
+        {root + "<background name=\"\xff\" image=\"bg.png\"/>\n</skin>", "line 2, column "},
+        {root + "</skin>\ntrailing", "line 3, column "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        const std::string path = program.writeSkinFile("s/skin.xml", c.document);
         const Loaded loaded = loadRecorded(path, program.path());
         EXPECT_FALSE(loaded.skin->success);
-        EXPECT_EQ(loaded.output, "Warning - Unable to parse XML: " + path + "\n");
+        const std::string first = "Warning - Unable to parse XML: " + path + "\n";
+        const std::string second = std::string("not well-formed XML at ") + c.where;
+        EXPECT_EQ(loaded.output.substr(0, first.size() + second.size()), first + second);
+        EXPECT_EQ(std::count(loaded.output.begin(), loaded.output.end(), '\n'), 2);
     }
+}
+
+// Names and file names come out right whatever encoding the declaration
+// names; "\xe9" is é in both single-byte encodings, "\x80" the euro sign in
+// windows-1252 only.
+TEST_F(SkinLoadingTest, DeclaredEncodingsAreHonoured) {
+    program.writeSkinPng("s/caf\xc3\xa9.png", 2, 2);
+    const auto document = [](const std::string& encoding, const std::string& name) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<skin name=\"" + name +
+               "\" type=\"nes\">\n<background name=\"" + name +
+               "\" image=\"bg.png\"/>\n<button image=\"caf\xe9.png\" name=\"a\" x=\"0\" "
+               "y=\"0\"/>\n</skin>\n";
+    };
+    const auto utf16 = [](const std::string& ascii, bool big_endian) {
+        std::string out = big_endian ? "\xfe\xff" : "\xff\xfe";
+        // Every character here is below U+0100: its high byte is zero.
+        for (char c : ascii) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string expected_name;
+    };
+    const Case cases[] = {
+        {"windows-1252", document("windows-1252", "Caf\xe9 \x80"), "Caf\xc3\xa9 \xe2\x82\xac"},
+        {"ISO-8859-1", document("ISO-8859-1", "Caf\xe9"), "Caf\xc3\xa9"},
+        {"UTF-16LE with its mark", utf16(document("UTF-16", "Caf\xe9"), false), "Caf\xc3\xa9"},
+        {"UTF-16BE with its mark", utf16(document("UTF-16", "Caf\xe9"), true), "Caf\xc3\xa9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = program.writeSkinFile("s/skin.xml", c.bytes);
+        const Loaded loaded = loadRecorded(path, program.path());
+        EXPECT_EQ(loaded.output, "");
+        ASSERT_TRUE(loaded.skin->success);
+        EXPECT_EQ(loaded.skin->name, c.expected_name);
+        ASSERT_EQ(loaded.skin->backgrounds.size(), 1u);
+        EXPECT_EQ(loaded.skin->backgrounds[0].name, c.expected_name);
+        ASSERT_EQ(loaded.skin->buttons.size(), 1u);
+        EXPECT_EQ(loaded.skin->buttons[0].image, program.skinPath("s/caf\xc3\xa9.png"));
+    }
+}
+
+TEST_F(SkinLoadingTest, InternalEntitiesAreExpanded) {
+    const std::string path = program.writeSkinFile(
+        "s/skin.xml",
+        "<!DOCTYPE skin [<!ENTITY n \"Named &amp; kept\"><!ENTITY bg \"bg.png\">]>\n"
+        "<skin name=\"&n;\" type=\"nes\"><background name=\"&n;\" image=\"&bg;\"/></skin>");
+    const Loaded loaded = loadRecorded(path, program.path());
+    EXPECT_EQ(loaded.output, "");
+    ASSERT_TRUE(loaded.skin->success);
+    EXPECT_EQ(loaded.skin->name, "Named & kept");
+    ASSERT_EQ(loaded.skin->backgrounds.size(), 1u);
+}
+
+// A skin is one file: an entity or a DTD that would read another file (or
+// fetch one) is never loaded, and one that blows up is stopped.
+TEST_F(SkinLoadingTest, ExternalEntitiesAreRefusedAndBlowUpIsStopped) {
+    const std::string secret = program.write("secret.txt", "SECRET");
+    program.writeSkinFile("s/other.dtd", "<!ENTITY n \"SECRET\">");
+    std::string laughs = "<!DOCTYPE skin [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i <= 12; ++i) {
+        const std::string previous = "&l" + std::to_string(i - 1) + ";";
+        std::string ten;
+        for (int j = 0; j < 10; ++j) ten += previous;
+        laughs += "<!ENTITY l" + std::to_string(i) + " \"" + ten + "\">";
+    }
+    laughs += "]><skin name=\"&l12;\" type=\"nes\"/>";
+    struct Case {
+        const char* what;
+        std::string document;
+    };
+    const Case cases[] = {
+        {"external entity", "<!DOCTYPE skin [<!ENTITY n SYSTEM \"file://" + secret +
+                                "\">]>"
+                                "<skin name=\"&n;\" type=\"nes\"/>"},
+        {"external parameter entity", "<!DOCTYPE skin [<!ENTITY % p SYSTEM \"file://" + secret +
+                                          "\"> %p;]><skin name=\"x\" type=\"nes\"/>"},
+        {"external DTD", "<!DOCTYPE skin SYSTEM \"other.dtd\"><skin name=\"&n;\" type=\"nes\"/>"},
+        {"entity blow-up", laughs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = program.writeSkinFile("s/skin.xml", c.document);
+        const Loaded loaded = loadRecorded(path, program.path());
+        EXPECT_FALSE(loaded.skin->success);
+        EXPECT_EQ(loaded.output.find("SECRET"), std::string::npos);
+        EXPECT_EQ(loaded.output.rfind("Warning - Unable to parse XML: " + path + "\n", 0), 0u)
+            << loaded.output;
+    }
+}
+
+// Line numbers name the line where an element's start tag opens, even when
+// its attributes run over several lines.
+TEST_F(SkinLoadingTest, ElementLinesAreWhereTheirTagsOpen) {
+    const Loaded loaded = load(
+        "<background name=\"Main\"\n  image=\"bg.png\"/>\n"
+        "<button\n  image=\"a.png\"\n  name=\"a\" x=\"0\" y=\"0\"/>\n");
+    ASSERT_TRUE(loaded.skin->success);
+    ASSERT_EQ(loaded.skin->buttons.size(), 1u);
+    EXPECT_EQ(loaded.skin->backgrounds[0].line, 2);
+    EXPECT_EQ(loaded.skin->buttons[0].line, 4);
 }
 
 TEST_F(SkinLoadingTest, UnreadablePathsWarnWithoutBlocking) {

@@ -384,6 +384,38 @@ TEST_F(LauncherTest, UserSkinsAreListedAfterTheBundledOnes) {
     EXPECT_EQ(skinsList()->item(1)->text(), "Mine");
 }
 
+// A user's copy of a bundled skin, same folder name and same name: each is
+// saved so that the next start finds that one, the path label tells them
+// apart, and a file of an earlier version (skin_dir relative) restores the
+// bundled one as it did.
+TEST_F(LauncherTest, SkinOfTheSameFolderAndNameIsRestoredFromItsOwnSkinsFolder) {
+    PseudoTerminal pty;
+    testing::ProgramDir user_data;
+    writeSkin(NES_A);
+    user_data.writeSkinPng("a/mine.png", 8, 6);
+    user_data.writeSkinXml("a", "  <background name=\"Mine\" image=\"mine.png\"/>", "nes", "Pad");
+    const std::string user_dir = user_data.skinPath("a");
+    more_skin_roots_ = {user_data.path().string()};
+    for (const int row : {1, 0}) {
+        SCOPED_TRACE(row);
+        writeConfig("type=NES\n");
+        build({pty.path()});
+        ASSERT_EQ(skinsList()->count(), 2);
+        clickRow(skinsList(), row);
+        const std::string chosen_dir = window_->getSelectedSkin()->dir;
+        typeInto(portsMenu(), QString::fromStdString(pty.path()));
+        window_->goClicked();
+        ASSERT_NE(handover_.current_skin, nullptr);
+        build({pty.path()});
+        EXPECT_EQ(window_->getSelectedSkin()->dir, chosen_dir) << configText();
+        EXPECT_EQ(pathLabel()->text().toStdString(), row == 1 ? user_dir : "a");
+    }
+    writeConfig("type=NES\nskin=Pad\nskin_dir=a\nbackground=Dark\n");
+    build();
+    EXPECT_EQ(window_->getSelectedSkin()->dir, program_dir_.skinPath("a"));
+    EXPECT_EQ(selectedTexts(backgroundsList()), std::vector<std::string>{"Dark"});
+}
+
 // Buttons other than the left one select nothing: a selection they made
 // would skip the handler, and Go would pair the new skin with the old
 // skin's background.
