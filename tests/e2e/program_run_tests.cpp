@@ -262,7 +262,7 @@ TEST_F(ProgramRun, HelpAndUnknownOptions) {
 const std::string DEFAULT_SETTINGS =
     "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
     "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
-    "browser_source_port=0\n";
+    "browser_source_port=0\nreload_skins=1\n";
 
 // Two players: two copies with two profiles, each on its own adapter, run at
 // once; each saves its own selection, and the default settings stay untouched.
@@ -281,6 +281,8 @@ TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
             "^Ostrel - " + std::string(VERSION) + " - " + dir_.file("adapter" + player),
             WINDOW_TIMEOUT);
         ASSERT_TRUE(window) << testing::readFile(dir_.file("ostrel" + player + ".out"));
+        // Both windows open centred, one over the other.
+        raiseWindow(*window);
         EXPECT_TRUE(waitForPicture(
             *window, [](SDL_Surface* shot) { return testing::pixel(shot, 32, 32) == BUTTON_A; }));
         requestClose(*window);

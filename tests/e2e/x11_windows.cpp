@@ -105,6 +105,12 @@ void requestClose(WindowId window) {
     sendWmProtocol(connection.get(), window, "WM_DELETE_WINDOW", CurrentTime);
 }
 
+void raiseWindow(WindowId window) {
+    const Connection connection;
+    XRaiseWindow(connection.get(), window);
+    XSync(connection.get(), False);
+}
+
 common::SurfacePtr screenshot(WindowId window) {
     const CommandResult shot = runCommand({"import", "-window", std::to_string(window), "png:-"});
     if (shot.status != 0 || shot.output.empty()) return nullptr;

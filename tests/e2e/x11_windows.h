@@ -25,6 +25,10 @@ std::string windowTitle(WindowId window);
 // message that a window manager sends (the test server runs none).
 void requestClose(WindowId window);
 
+// Puts the window above its siblings, so that a capture of it shows its own
+// pixels and not those of a window that was mapped over it.
+void raiseWindow(WindowId window);
+
 // The window's current content, 32 bits a pixel, or null when it cannot
 // be captured.
 common::SurfacePtr screenshot(WindowId window);

@@ -89,10 +89,11 @@ TEST(Config, DuplicateKeyKeepsThePositionOfItsFirstLine) {
     ConfigFile file;
     file.write("zeta=1\nalpha=2\nzeta=3\n");
     const Settings settings = file.cfg.loadAll();
-    ASSERT_EQ(settings.size(), 13u);
-    EXPECT_EQ(settings.entries()[11].first, "zeta");
-    EXPECT_EQ(settings.entries()[11].second, Value(std::string("3")));
-    EXPECT_EQ(settings.entries()[12].first, "alpha");
+    const std::size_t typed = settingTable().size();
+    ASSERT_EQ(settings.size(), typed + 2);
+    EXPECT_EQ(settings.entries()[typed].first, "zeta");
+    EXPECT_EQ(settings.entries()[typed].second, Value(std::string("3")));
+    EXPECT_EQ(settings.entries()[typed + 1].first, "alpha");
 }
 
 TEST(Config, SaveWritesDefaultsThenOldKeysThenNewKeysAndDropsJunk) {

@@ -6,6 +6,7 @@
 
 #include "config/config.h"
 #include "config/profiles.h"
+#include "config/setting_table.h"
 #include "support/temp_dir.h"
 
 using namespace ostrel::config;
@@ -96,10 +97,13 @@ Saver startSaver(const std::string& file, const std::string& profile) {
 }
 
 std::string expectedFile(const std::string& profile, int round) {
-    return "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-           "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=" +
-           std::to_string(round) + "\nbrowser_source_port=0\nport=/dev/pts/" + profile + "-" +
-           std::to_string(round) + "\nskin=Skin of " + profile + "\n";
+    std::string text;
+    for (const SettingDescriptor& setting : settingTable()) {
+        const long long value = setting.key == "display_delay_ms" ? round : setting.default_value;
+        text += std::string(setting.key) + "=" + std::to_string(value) + "\n";
+    }
+    return text + "port=/dev/pts/" + profile + "-" + std::to_string(round) + "\nskin=Skin of " +
+           profile + "\n";
 }
 
 }  // namespace
