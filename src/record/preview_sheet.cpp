@@ -73,7 +73,10 @@ void addRangeStates(const skin::Skin& skin, std::vector<PreviewState>& states) {
     for (std::size_t i = 0; i < skin.rangebuttons.size(); ++i) {
         const skin::Rangebutton& button = skin.rangebuttons[i];
         if (!button._from && !button.to) continue;
-        const auto [inside, outside] = rangeEdge(button);
+        // Named copies: clang 14 cannot capture a structured binding.
+        const std::pair<int, int> edge = rangeEdge(button);
+        const int inside = edge.first;
+        const int outside = edge.second;
         const std::string name = "range " + button.name + " ";
         states.push_back({name + std::to_string(inside) + " (inside)",
                           [i, inside](skin::Skin& s) { s.rangebuttons[i].value = inside; }});

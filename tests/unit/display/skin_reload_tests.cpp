@@ -28,7 +28,6 @@ using ostrel::testing::Rgb;
 
 const Rgb BACKDROP{10, 20, 30};
 const Rgb GREEN{0, 255, 0};
-const Rgb RED{255, 0, 0};
 const Rgb BLUE{0, 0, 255};
 
 std::string skinWithButtonAt(int x) {
