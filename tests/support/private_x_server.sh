@@ -63,3 +63,16 @@ startOneXServer() {
   export XAUTHORITY="$dir/x-client-auth"
   xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
 }
+
+# Stops the server that startPrivateXServer started, taking the same turn as
+# starts do, so that no server starts while another removes its files.
+stopPrivateXServer() {
+  local start_lock
+  exec {start_lock}>"${TMPDIR:-/tmp}/ostrel-x-server-start-$(id -u).lock"
+  flock "$start_lock"
+  kill "$x_server_pid" 2>/dev/null || true
+  wait "$x_server_pid" 2>/dev/null || true
+  x_server_pid=
+  flock -u "$start_lock"
+  exec {start_lock}>&-
+}
