@@ -14,11 +14,19 @@ namespace ostrel::e2e {
 
 namespace {
 
+// A window listed a moment ago may be gone when it is asked about (a
+// launcher closing, a second program's window): Xlib's default handler would
+// end the test for that, so a failed request just answers "no".
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // One connection to the X server for the length of one query.
 class Connection final {
 public:
     Connection() : display_(XOpenDisplay(nullptr)) {
         if (!display_) throw std::runtime_error("cannot open the X display");
+        XSetErrorHandler(ignoreXError);
     }
     ~Connection() { XCloseDisplay(display_); }
     Connection(const Connection&) = delete;
