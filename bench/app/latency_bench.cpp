@@ -107,7 +107,7 @@ void PacketToPresentedFrame(benchmark::State& state) {
             display::waitForWork(phase);
             display::runFrame(phase);
             ++frames;
-        } while ((a_button->value == '1') != pressed && frames < 1000);
+        } while ((a_button->state == skin::ButtonState::pressed) != pressed && frames < 1000);
         if (frames >= 1000) state.SkipWithError("the packet never arrived");
     }
     if (page) state.counters["page_bytes"] = static_cast<double>(page->received());

@@ -84,7 +84,8 @@ public:
         if (!skin->success || skin->backgrounds.empty()) throw std::runtime_error("bad skin");
         // Half the buttons held, sticks off centre, triggers half way.
         skin->parsePacket(std::string(64, '\0'));
-        for (std::size_t b = 0; b < skin->buttons.size(); b += 2) skin->buttons[b].value = '1';
+        for (std::size_t b = 0; b < skin->buttons.size(); b += 2)
+            skin->buttons[b].state = skin::ButtonState::pressed;
         for (skin::Stick& stick : skin->sticks) stick.xvalue = stick.yvalue = 50;
         for (skin::Analog& analog : skin->analogs) analog.value = 128;
     }

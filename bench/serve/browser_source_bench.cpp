@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "display/display_list.h"
-#include "display/display_state.h"
 #include "serve/browser_source.h"
 #include "serve/frame_feed.h"
 #include "serve/frame_message.h"
@@ -79,7 +78,8 @@ void PresentationToPage(benchmark::State& state) {
     bool pressed = false;
     for (auto _ : state) {
         pressed = !pressed;
-        gamecube.setButtonValue("a", pressed ? '1' : '0');
+        gamecube.setButtonState("a",
+                                pressed ? skin::ButtonState::pressed : skin::ButtonState::released);
         const int before = received;
         const Clock::time_point presented = Clock::now();
         display::buildDisplayList(gamecube, gamecube.backgrounds.front(), settings, picture);

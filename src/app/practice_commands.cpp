@@ -56,7 +56,7 @@ std::optional<practice::InputHistory> readSpan(const std::string& path, const pr
 }
 
 std::vector<int> deadzonesOf(const practice::InputHistory& history, const config::Settings& saved) {
-    const display::DisplaySettings settings = displaySettingsFrom(saved, 1);
+    const display::DisplaySettings settings = displaySettingsFrom(saved, true);
     std::vector<int> deadzones;
     for (const common::StickBytes& stick : history.console->sticks) {
         deadzones.push_back(display::stickDeadzone(stick, settings));

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/paths.h"
-#include "display/display_state.h"
+#include "display/display_list.h"
 #include "record/png_encoder.h"
 #include "record/preview_sheet.h"
 #include "skin/font_lookup.h"

@@ -4,9 +4,9 @@
 
 namespace ostrel::app {
 
-display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, int show_counters) {
+display::DisplaySettings displaySettingsFrom(const config::Settings& snapshot, bool show_counters) {
     display::DisplaySettings settings = config::displaySettingsFrom(snapshot);
-    settings.show_counters = show_counters != 0;
+    settings.show_counters = show_counters;
     return settings;
 }
 

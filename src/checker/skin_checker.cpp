@@ -121,7 +121,7 @@ void checkRangebuttons(const SkinFacts& facts, Report& report) {
     for (const skin::Rangebutton& rangebutton : facts.loaded.rangebuttons) {
         const std::string where = label("rangebutton", rangebutton.name);
         // A bound that was written but not understood is reported as such.
-        if (!rangebutton._from && !rangebutton.to &&
+        if (!rangebutton.from && !rangebutton.to &&
             !facts.lines_with_ignored_values.count(rangebutton.line)) {
             report.add(rangebutton.line, where, "has neither from nor to, so it is never shown");
         }

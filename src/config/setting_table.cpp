@@ -8,7 +8,7 @@ namespace ostrel::config {
 
 namespace {
 
-using enum SettingControl;
+using enum DialogControl;
 
 // Stick deadzones are in the adapter's stick steps: a stick at full tilt is
 // 128 steps from its centre, so a deadzone above 128 holds the stick centred.

@@ -10,7 +10,7 @@
 namespace ostrel::config {
 
 // How the settings dialog edits a setting.
-enum class SettingControl {
+enum class DialogControl {
     Switch,  // a check box: 1 is on, 0 is off
     Number,  // a spin box over the setting's range
     None,    // no control in the dialog (the launcher sets it)
@@ -31,7 +31,7 @@ struct SettingDescriptor {
     long long default_value;
     long long minimum;
     long long maximum;
-    SettingControl control;
+    DialogControl control;
     std::string_view group;  // title of the dialog box that holds the control
     std::string_view label;  // the control's caption
     std::string_view unit;   // after the range in the dialog, e.g. "ms"; may be empty

@@ -55,16 +55,17 @@ RevealParts analogReveal(const skin::Analog& analog) {
     const int y = analog.y;
     const int width = analog.width;
     const int height = analog.height;
-    if (analog.direction == "left") {
-        return {{width - w, 0, w, height}, {x + width - w, y, w, height}};
+    switch (analog.direction) {
+        case skin::RevealDirection::left:
+            return {{width - w, 0, w, height}, {x + width - w, y, w, height}};
+        case skin::RevealDirection::down:
+            return {{0, 0, width, h}, {x, y, width, h}};
+        case skin::RevealDirection::up:
+            return {{0, height - h, width, h}, {x, y + height - h, width, h}};
+        case skin::RevealDirection::right:
+            break;
     }
-    if (analog.direction == "down") {
-        return {{0, 0, width, h}, {x, y, width, h}};
-    }
-    if (analog.direction == "up") {
-        return {{0, height - h, width, h}, {x, y + height - h, width, h}};
-    }
-    return {{0, 0, w, height}, {x, y, w, height}};  // "right"
+    return {{0, 0, w, height}, {x, y, w, height}};
 }
 
 int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings) {

@@ -8,7 +8,6 @@
 #include "common/sdl_handles.h"
 #include "composed_picture.h"
 #include "display_list.h"
-#include "display_state.h"
 #include "skin/skin.h"
 
 // Composition of one frame: the skin's current state drawn over its

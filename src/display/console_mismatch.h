@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/game_console.h"
-#include "link/link_state.h"
+#include "link/micros.h"
 
 namespace ostrel::display {
 

@@ -1,7 +1,6 @@
 #include "display_list.h"
 
 #include "composition.h"
-#include "display_state.h"
 
 namespace ostrel::display {
 

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,16 +10,6 @@
 #include "composed_picture.h"
 
 namespace ostrel::display {
-
-// The right-click menu's size and look, in window pixels.
-inline constexpr int rcm_width = 200;
-inline constexpr int rcm_height = 22;
-inline constexpr int rcm_font_size = 14;
-inline constexpr double rcm_text_offset = (rcm_height - rcm_font_size) / 2.0;
-inline constexpr SDL_Color rcm_outline_color = {160, 160, 160, 255};
-inline constexpr SDL_Color rcm_color = {240, 240, 240, 255};
-inline constexpr SDL_Color rcm_color_hover = {255, 255, 255, 255};
-inline constexpr const char* RCM_ENTRY_TEXT = "Reset button counters";
 
 // A further right-click menu entry below the first, for a phase that offers
 // one (recording): its text at the moment, and what a left click on it does.

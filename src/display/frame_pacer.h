@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "link/link_state.h"
+#include "link/micros.h"
 
 namespace ostrel::display {
 

@@ -10,6 +10,16 @@
 // picture.
 namespace ostrel::display {
 
+// The right-click menu's size and look.
+inline constexpr int rcm_width = 200;
+inline constexpr int rcm_height = 22;
+inline constexpr int rcm_font_size = 14;
+inline constexpr double rcm_text_offset = (rcm_height - rcm_font_size) / 2.0;
+inline constexpr SDL_Color rcm_outline_color = {160, 160, 160, 255};
+inline constexpr SDL_Color rcm_color = {240, 240, 240, 255};
+inline constexpr SDL_Color rcm_color_hover = {255, 255, 255, 255};
+inline constexpr const char* RCM_ENTRY_TEXT = "Reset button counters";
+
 // Mouse button numbers as SDL reports them.
 inline constexpr int LEFT_BUTTON = SDL_BUTTON_LEFT;
 inline constexpr int RIGHT_BUTTON = SDL_BUTTON_RIGHT;

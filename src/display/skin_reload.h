@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "folder_watch.h"
-#include "link/link_state.h"
+#include "link/micros.h"
 #include "skin/font_lookup.h"
 #include "skin/skin.h"
 

@@ -20,7 +20,7 @@ struct Handover {
     std::string device_name;
     skin::Skin* current_skin = nullptr;
     const skin::Background* current_background = nullptr;
-    int show_counters = config::DisplaySettings().show_counters ? 1 : 0;
+    bool show_counters = config::DisplaySettings().show_counters;
 };
 
 }  // namespace ostrel::launcher

@@ -340,7 +340,7 @@ void LauncherWindow::typeChanged() {
         chooseDemoPort();
         break;
     }
-    skin_ptrs_.clear();
+    listed_skin_indices_.clear();
     skins_listbox_->clear();
     backgrounds_listbox_->clear();
     const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
@@ -349,11 +349,11 @@ void LauncherWindow::typeChanged() {
     for (const std::size_t i : listingOrder(skins, skin_folder_of_)) {
         if (handover_.skins[i]->console != console) continue;
         skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
-        skin_ptrs_.push_back(i);
+        listed_skin_indices_.push_back(i);
     }
     if (!handover_.skins.empty()) {
         const QString none = "No skins for " + types_menu_->currentText();
-        skins_listbox_->setPlaceholderText(skin_ptrs_.empty() ? none : QString());
+        skins_listbox_->setPlaceholderText(listed_skin_indices_.empty() ? none : QString());
     }
     skins_listbox_->selectOnly(0);
     skinChanged();
@@ -388,8 +388,8 @@ void LauncherWindow::refreshGoButton() {
 
 skin::Skin* LauncherWindow::getSelectedSkin() const {
     const int row = skins_listbox_->selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= skin_ptrs_.size()) return nullptr;
-    return handover_.skins[skin_ptrs_[row]].get();
+    if (row < 0 || static_cast<std::size_t>(row) >= listed_skin_indices_.size()) return nullptr;
+    return handover_.skins[listed_skin_indices_[row]].get();
 }
 
 const skin::Background* LauncherWindow::getSelectedBackground() const {
@@ -421,7 +421,7 @@ void LauncherWindow::goClicked() {
         dropGo();
         return;
     }
-    handover_.show_counters = show_counters_cb_->isChecked() ? 1 : 0;
+    handover_.show_counters = show_counters_cb_->isChecked();
     if (!saveSelection()) {
         dropGo();
         return;
@@ -471,7 +471,7 @@ bool LauncherWindow::saveSelection() {
     selection.set("skin_dir", oneLine(handover_.current_skin->savedDir()));
     selection.set("background", oneLine(handover_.current_background->name));
     selection.set("background_image", oneLine(handover_.current_background->rel_image));
-    selection.set("show_counters", static_cast<long long>(handover_.show_counters));
+    selection.set("show_counters", handover_.show_counters ? 1LL : 0LL);
     const config::SaveResult saved = cfg_.saveAll(selection);
     for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
     if (!saved.ok()) reportGoFailure("Could not save settings: " + saved.error);
@@ -565,7 +565,8 @@ void LauncherWindow::chooseDemoPort() {
 
 void LauncherWindow::restoreSkin(const config::Settings& saved) {
     std::vector<const skin::Skin*> rows;
-    for (const std::size_t index : skin_ptrs_) rows.push_back(handover_.skins[index].get());
+    for (const std::size_t index : listed_skin_indices_)
+        rows.push_back(handover_.skins[index].get());
     auto row = findSkinRow(rows, saved);
     // A first start picks a skin whose window fits on the screen.
     if (!savedText(saved, "skin") && !savedText(saved, "skin_dir")) {

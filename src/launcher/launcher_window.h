@@ -116,11 +116,11 @@ private:
 
     std::vector<PortEntry> ports_;
     std::vector<PortEntry> old_ports_;
-    std::map<std::string, PortEntry> devices_;    // shown text -> the port
-    std::vector<std::size_t> skin_ptrs_;          // skin list row -> index in skins
-    std::vector<std::size_t> skin_folder_of_;     // index in skins -> its skins folder
-    std::string no_skins_message_;                // empty when skins were found
-    std::vector<skin::FailedSkin> failed_skins_;  // found, but not loaded
+    std::map<std::string, PortEntry> devices_;      // shown text -> the port
+    std::vector<std::size_t> listed_skin_indices_;  // skin list row -> index in skins
+    std::vector<std::size_t> skin_folder_of_;       // index in skins -> its skins folder
+    std::string no_skins_message_;                  // empty when skins were found
+    std::vector<skin::FailedSkin> failed_skins_;    // found, but not loaded
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;

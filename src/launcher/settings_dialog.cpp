@@ -41,7 +41,7 @@ QString qtext(std::string_view text) {
 std::vector<std::string_view> groupsInOrder() {
     std::vector<std::string_view> groups;
     for (const config::SettingDescriptor& setting : config::settingTable()) {
-        if (setting.control == config::SettingControl::None) continue;
+        if (setting.control == config::DialogControl::None) continue;
         if (std::find(groups.begin(), groups.end(), setting.group) == groups.end()) {
             groups.push_back(setting.group);
         }
@@ -93,8 +93,8 @@ QGroupBox* SettingsDialog::createBox(std::string_view group) {
     grid->setColumnStretch(3, 1);
     for (const config::SettingDescriptor& setting : config::settingTable()) {
         if (setting.group != group) continue;
-        if (setting.control == config::SettingControl::Switch) addSwitchRow(grid, setting);
-        if (setting.control == config::SettingControl::Number) addNumberRows(grid, setting);
+        if (setting.control == config::DialogControl::Switch) addSwitchRow(grid, setting);
+        if (setting.control == config::DialogControl::Number) addNumberRows(grid, setting);
     }
     return box;
 }

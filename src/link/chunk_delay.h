@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "link_state.h"
+#include "micros.h"
+#include "source_read.h"
 
 namespace ostrel::link {
 

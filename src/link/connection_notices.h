@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "link_state.h"
+#include "micros.h"
+#include "source_read.h"
 
 namespace ostrel::link {
 

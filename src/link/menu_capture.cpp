@@ -1,7 +1,5 @@
 #include "menu_capture.h"
 
-#include "link_state.h"
-
 namespace ostrel::link {
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,9 @@ namespace ostrel::link {
 
 // ESC "[2J" ESC "[H": the adapter begins every menu screen with it.
 inline constexpr std::string_view MENU_FRAMING = "\x1b[2J\x1b[H";
+
+// Longest the adapter-menu buffer may be after a capture, in characters.
+inline constexpr std::size_t MENU_BUFFER_LIMIT = 5000;
 
 // The adapter-menu capture between chunks.
 struct MenuCapture {

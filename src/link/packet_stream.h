@@ -1,13 +1,23 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "link_state.h"
+#include "link_read.h"
 #include "menu_capture.h"
+#include "source_read.h"
 
 namespace ostrel::link {
+
+// Longest the packet buffer may be after a chunk is taken, in characters.
+inline constexpr std::size_t MAX_BUFFER_SIZE = 10000;
+
+// What the link takes from the settings snapshot.
+struct LinkSettings {
+    bool show_menu = true;  // the overlay is allowed at all
+};
 
 // The received bytes between chunks, on their way to packets and menu
 // screens.

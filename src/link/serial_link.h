@@ -5,6 +5,8 @@
 
 #include "input_source.h"
 #include "link_state.h"
+#include "micros.h"
+#include "source_read.h"
 
 namespace ostrel::link {
 

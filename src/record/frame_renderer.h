@@ -7,7 +7,7 @@
 
 #include "common/sdl_handles.h"
 #include "display/composed_picture.h"
-#include "display/display_state.h"
+#include "display/display_list.h"
 #include "skin/skin.h"
 
 namespace ostrel::record {

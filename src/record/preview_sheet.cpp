@@ -61,8 +61,8 @@ void addTriggerStates(const skin::Skin& skin, std::vector<PreviewState>& states)
 // The values on either side of a range button's nearer bound: the first
 // inside and the first outside.
 std::pair<int, int> rangeEdge(const skin::Rangebutton& button) {
-    if (button._from) {
-        const int inside = static_cast<int>(std::ceil(*button._from * 128));
+    if (button.from) {
+        const int inside = static_cast<int>(std::ceil(*button.from * 128));
         return {inside, inside - 1};
     }
     const int inside = static_cast<int>(std::floor(button.to.value_or(0) * 128));
@@ -72,7 +72,7 @@ std::pair<int, int> rangeEdge(const skin::Rangebutton& button) {
 void addRangeStates(const skin::Skin& skin, std::vector<PreviewState>& states) {
     for (std::size_t i = 0; i < skin.rangebuttons.size(); ++i) {
         const skin::Rangebutton& button = skin.rangebuttons[i];
-        if (!button._from && !button.to) continue;
+        if (!button.from && !button.to) continue;
         // Named copies: clang 14 cannot capture a structured binding.
         const std::pair<int, int> edge = rangeEdge(button);
         const int inside = edge.first;
@@ -86,7 +86,7 @@ void addRangeStates(const skin::Skin& skin, std::vector<PreviewState>& states) {
 }
 
 void pressEveryButton(skin::Skin& skin) {
-    for (skin::Button& button : skin.buttons) button.value = '1';
+    for (skin::Button& button : skin.buttons) button.state = skin::ButtonState::pressed;
 }
 
 void showCounterSamples(skin::Skin& skin) {
@@ -183,7 +183,7 @@ std::vector<PreviewState> previewStates(const skin::Skin& skin) {
 }
 
 void releaseEverything(skin::Skin& skin) {
-    for (skin::Button& button : skin.buttons) button.value = '0';
+    for (skin::Button& button : skin.buttons) button.state = skin::ButtonState::released;
     for (skin::Rangebutton& button : skin.rangebuttons) button.value = 0;
     for (skin::Stick& stick : skin.sticks) stick.xvalue = stick.yvalue = 0;
     for (skin::Analog& analog : skin.analogs) analog.value = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/sdl_handles.h"
-#include "display/display_state.h"
+#include "display/display_list.h"
 #include "skin/skin.h"
 
 // A skin's preview sheet: one picture with the skin in a grid of states

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "display/display_state.h"
 #include "frame_renderer.h"
 #include "recording_reader.h"
 #include "skin/skin.h"

@@ -4,7 +4,6 @@
 
 #include "browser_source.h"
 #include "display/display_list.h"
-#include "display/display_state.h"
 #include "skin_files.h"
 
 // Turns each presented frame into a message for the browser source. It

@@ -19,7 +19,9 @@ int analogValue(const std::string& packet, const common::AnalogByte& byte) {
 
 void setButtons(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
     for (const common::ButtonBit& bit : info.buttons) {
-        skin.setButtonValue(std::string(bit.name), packet[bit.index]);
+        const bool pressed = packet[bit.index] == '1';
+        skin.setButtonState(std::string(bit.name),
+                            pressed ? ButtonState::pressed : ButtonState::released);
     }
 }
 
@@ -90,17 +92,18 @@ unsigned int getint(std::string_view bits) {
     return result;
 }
 
-void Skin::setButtonValue(const std::string& control, char value) {
+void Skin::setButtonState(const std::string& control, ButtonState state) {
+    const bool pressed = state == ButtonState::pressed;
     for (Button& button : buttons) {
         if (button.name != control) continue;
         // Only a press latches: a button held across frames shows its
         // release in the very next frame.
-        if (value == '1' && button.value != '1') button.latched = true;
-        button.value = value;
+        if (pressed && button.state != ButtonState::pressed) button.latched = true;
+        button.state = state;
     }
     for (Counter& counter : counters) {
         if (counter.name != control) continue;
-        if (value == '1') {
+        if (pressed) {
             counter.setPressed();
         } else {
             counter.setReleased();
@@ -155,7 +158,7 @@ void Skin::resetCounters() {
 bool Skin::releaseLatches() {
     bool only_latched = false;
     for (Button& button : buttons) {
-        only_latched = only_latched || (button.latched && button.value != '1');
+        only_latched = only_latched || (button.latched && button.state != ButtonState::pressed);
         button.latched = false;
     }
     for (Rangebutton& rangebutton : rangebuttons) {
@@ -177,8 +180,8 @@ void Skin::parsePacket(const std::string& packet) {
 bool Rangebutton::pressed() const {
     // Bounds are fractions of a full stick deflection, triggers included.
     constexpr double scale = 128.0;
-    if (!_from && !to) return false;
-    if (_from && value < *_from * scale) return false;
+    if (!from && !to) return false;
+    if (from && value < *from * scale) return false;
     if (to && value > *to * scale) return false;
     return true;
 }

@@ -86,14 +86,17 @@ public:
     std::string name;
 };
 
+// Whether a button is held, as the newest packet says.
+enum class ButtonState { released, pressed };
+
 class Button final : public ImageElement {
 public:
     Button(const Attributes& attributes, const std::string& dir, ImageBudget& images,
            const ElementReport& report);
     // Pressed now, or pressed at some packet since the last presented frame.
-    bool drawnPressed() const { return value == '1' || latched; }
+    bool drawnPressed() const { return state == ButtonState::pressed || latched; }
 
-    char value = '\0';  // the packet character of the button's bit; pressed when '1'
+    ButtonState state = ButtonState::released;
     // Set when a packet presses the button, cleared once a frame has been
     // presented, so that a tap between two frames shows in one of them.
     bool latched = false;
@@ -104,7 +107,7 @@ class Rangebutton final : public ImageElement {
 public:
     Rangebutton(const Attributes& attributes, const std::string& dir, ImageBudget& images,
                 const ElementReport& report);
-    // True while value lies within [_from x 128, to x 128]; false with neither bound.
+    // True while value lies within [from x 128, to x 128]; false with neither bound.
     bool pressed() const;
     // Pressed now, or pressed at some packet since the last presented frame.
     bool drawnPressed() const { return latched || pressed(); }
@@ -112,7 +115,7 @@ public:
     int value = 0;         // -128..127 for a stick axis, 0..255 for a trigger
     bool latched = false;  // as Button::latched
     std::string name;
-    std::optional<double> _from;
+    std::optional<double> from;
     std::optional<double> to;
 };
 
@@ -131,6 +134,10 @@ public:
     bool yreverse = false;
 };
 
+// The way an analog's image is revealed as its value rises: "right" shows
+// it from its left edge on, "up" from its bottom edge on, and so on.
+enum class RevealDirection { right, left, down, up };
+
 class Analog final : public ImageElement {
 public:
     Analog(const Attributes& attributes, const std::string& dir, ImageBudget& images,
@@ -138,7 +145,7 @@ public:
 
     int value = 0;  // 0..255
     std::string name;
-    std::string direction;  // "left", "right", "up" or "down"
+    RevealDirection direction = RevealDirection::right;
     bool reverse = false;
 };
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "attributes.h"
 #include "diagnostics.h"
@@ -59,13 +61,22 @@ bool readTrueValue(const Attributes& attributes, const std::string& key) {
     return text && isTrueValue(*text);
 }
 
-bool requireDirection(const Attributes& attributes, std::string& direction,
+bool requireDirection(const Attributes& attributes, RevealDirection& direction,
                       const ElementReport& report) {
-    if (!requireText(attributes, "direction", direction, report)) return false;
-    if (direction == "left" || direction == "right" || direction == "up" || direction == "down") {
+    static constexpr std::pair<std::string_view, RevealDirection> DIRECTIONS[] = {
+        {"left", RevealDirection::left},
+        {"right", RevealDirection::right},
+        {"up", RevealDirection::up},
+        {"down", RevealDirection::down},
+    };
+    std::string text;
+    if (!requireText(attributes, "direction", text, report)) return false;
+    for (const auto& [name, value] : DIRECTIONS) {
+        if (text != name) continue;
+        direction = value;
         return true;
     }
-    report.leaveOut("direction=\"" + direction + "\" is none of left, right, up, down");
+    report.leaveOut("direction=\"" + text + "\" is none of left, right, up, down");
     return false;
 }
 
@@ -115,7 +126,7 @@ Button::Button(const Attributes& attributes, const std::string& dir, ImageBudget
 Rangebutton::Rangebutton(const Attributes& attributes, const std::string& dir, ImageBudget& images,
                          const ElementReport& report) {
     if (!readPlacedImage(*this, attributes, dir, "Rangebutton", images, report)) return;
-    _from = optionalFloat(attributes, "from", report);
+    from = optionalFloat(attributes, "from", report);
     to = optionalFloat(attributes, "to", report);
     success = scaleToSize(*this, images, report);
 }

@@ -36,7 +36,7 @@ public:
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
 
-    void setButtonValue(const std::string& name, char value);
+    void setButtonState(const std::string& name, ButtonState state);
     void setRangebuttonValue(const std::string& name, int value);
     // Stick and trigger values arrive decoded by the console table: a stick
     // axis -128..127, a trigger 0..255.
@@ -49,7 +49,8 @@ public:
     // buttons were pressed since the previous one. True when one of them was
     // drawn pressed only by its latch, so the next frame looks different.
     bool releaseLatches();
-    // Writes one packet (one character per bit) into the elements' values.
+    // Writes one packet (one character per bit, "1" for a set bit) into the
+    // elements' values and states.
     void parsePacket(const std::string& packet);
 
     // What config.txt keeps as skin_dir to find this skin again: rel_dir for

@@ -12,6 +12,7 @@
 
 #include "child_process.h"
 #include "common/version.h"
+#include "support/default_settings.h"
 #include "support/png.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
@@ -167,10 +168,7 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
     EXPECT_NE(output().find("Detected device: " + adapterLink() + "\n"), std::string::npos);
     EXPECT_EQ(output().find("ERROR"), std::string::npos) << output();
     EXPECT_EQ(testing::readFile(configPath()),
-              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\nreload_skins=1\n" +
-                  withPort(SAVED_SELECTION_KEYS, adapterLink()));
+              testing::defaultSettingsText() + withPort(SAVED_SELECTION_KEYS, adapterLink()));
 }
 
 // --demo brings its own simulated adapters: the one for the saved controller
@@ -259,11 +257,6 @@ TEST_F(ProgramRun, HelpAndUnknownOptions) {
     EXPECT_FALSE(fs::exists(configPath()));
 }
 
-const std::string DEFAULT_SETTINGS =
-    "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-    "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
-    "browser_source_port=0\nreload_skins=1\n";
-
 // Two players: two copies with two profiles, each on its own adapter, run at
 // once; each saves its own selection, and the default settings stay untouched.
 TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
@@ -290,7 +283,8 @@ TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
     for (const std::string player : {"1", "2"}) {
         EXPECT_EQ(programs[std::stoi(player) - 1]->waitForExit(WINDOW_TIMEOUT), 0);
         EXPECT_EQ(testing::readFile(dir_.file("profiles/P" + player + "/config.txt")),
-                  DEFAULT_SETTINGS + withPort(SAVED_SELECTION_KEYS, dir_.file("adapter" + player)));
+                  testing::defaultSettingsText() +
+                      withPort(SAVED_SELECTION_KEYS, dir_.file("adapter" + player)));
     }
     EXPECT_FALSE(fs::exists(configPath()));
 }

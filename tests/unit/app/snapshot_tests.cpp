@@ -36,7 +36,7 @@ TEST(Snapshot, ClampsNumbersToTheirRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + config::valueText(c.stored));
         const display::DisplaySettings settings =
-            displaySettingsFrom(snapshotWith(c.key, c.stored), 1);
+            displaySettingsFrom(snapshotWith(c.key, c.stored), true);
         const int got = std::string(c.key) == "menu_font_size" ? settings.menu_font_size
                         : std::string(c.key) == "gc_dz"        ? settings.gc_dz
                         : std::string(c.key) == "n64_dz"       ? settings.n64_dz
@@ -46,17 +46,17 @@ TEST(Snapshot, ClampsNumbersToTheirRanges) {
 }
 
 TEST(Snapshot, SwitchesAreOnForAnyNonZeroValue) {
-    EXPECT_TRUE(displaySettingsFrom(snapshotWith("gc_dz_en", 2LL), 1).gc_dz_en);
-    EXPECT_TRUE(displaySettingsFrom(snapshotWith("n64_dz_en", -1LL), 1).n64_dz_en);
-    EXPECT_FALSE(displaySettingsFrom(snapshotWith("show_menu", 0LL), 1).show_menu);
-    EXPECT_TRUE(displaySettingsFrom(config::Settings(), 1).show_menu) << "the table's default";
-    EXPECT_FALSE(displaySettingsFrom(config::programDefaults(), 0).show_counters);
+    EXPECT_TRUE(displaySettingsFrom(snapshotWith("gc_dz_en", 2LL), true).gc_dz_en);
+    EXPECT_TRUE(displaySettingsFrom(snapshotWith("n64_dz_en", -1LL), true).n64_dz_en);
+    EXPECT_FALSE(displaySettingsFrom(snapshotWith("show_menu", 0LL), true).show_menu);
+    EXPECT_TRUE(displaySettingsFrom(config::Settings(), true).show_menu) << "the table's default";
+    EXPECT_FALSE(displaySettingsFrom(config::programDefaults(), false).show_counters);
 }
 
 // A display made without settings (tests, benchmarks) looks as a fresh
 // install does.
 TEST(Snapshot, TheDisplaysOwnDefaultsAreTheTables) {
-    EXPECT_TRUE(displaySettingsFrom(config::programDefaults(), 1) == display::DisplaySettings{});
+    EXPECT_TRUE(displaySettingsFrom(config::programDefaults(), true) == display::DisplaySettings{});
 }
 
 TEST(SettingTable, DefaultsLieInTheirRangesAndKeysAreUnique) {

@@ -8,21 +8,21 @@
 
 #include "config/config.h"
 #include "config/setting_table.h"
+#include "support/default_settings.h"
 #include "support/normal_user.h"
 #include "support/temp_dir.h"
 
 using namespace ostrel::config;
 using ostrel::testing::AsNormalUser;
+using ostrel::testing::defaultSettingsText;
 using ostrel::testing::giveToNormalUser;
 using ostrel::testing::readFile;
 using ostrel::testing::TempDir;
 
 namespace {
 
-const char* const DEFAULT_LINES =
-    "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-    "show_menu=1\nmenu_font_size=16\nshow_counters=1\ndisplay_delay_ms=0\n"
-    "browser_source_port=0\nreload_skins=1\n";
+// The built-in settings only: made before any test adds one to the table.
+const std::string DEFAULT_LINES = defaultSettingsText();
 
 struct ConfigFile {
     TempDir dir;
@@ -103,11 +103,8 @@ TEST(Config, SaveWritesDefaultsThenOldKeysThenNewKeysAndDropsJunk) {
     values.set("type", std::string("GameCube"));
     values.set("gc_dz", 12LL);
     ASSERT_TRUE(file.cfg.saveAll(values).ok());
-    EXPECT_EQ(file.content(),
-              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=12\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\nreload_skins=1\n"
-              "port=/dev/ttyACM0\ngc_dz =5\ntype=GameCube\n");
+    EXPECT_EQ(file.content(), defaultSettingsText({{"gc_dz", 12LL}, {"show_counters", 0LL}}) +
+                                  "port=/dev/ttyACM0\ngc_dz =5\ntype=GameCube\n");
 }
 
 TEST(Config, SaveOfOneKeyLeavesTheOthersInPlace) {
@@ -342,9 +339,9 @@ TEST(ConfigSurvives, ASaveClearsTemporaryFilesThatKilledSavesLeftBehind) {
 // to be written with the defaults, read back, and clamped to its range.
 TEST(Config, ASettingAddedToTheTableIsSavedLoadedAndClamped) {
     const AddedSetting added(
-        {"test_steps", 7, 0, 20, SettingControl::Number, "Display", "Test steps:", "steps", ""});
+        {"test_steps", 7, 0, 20, DialogControl::Number, "Display", "Test steps:", "steps", ""});
     ASSERT_TRUE(added.added());
-    EXPECT_FALSE(AddedSetting({"gc_dz", 1, 0, 1, SettingControl::None, "", "", "", ""}).added());
+    EXPECT_FALSE(AddedSetting({"gc_dz", 1, 0, 1, DialogControl::None, "", "", "", ""}).added());
 
     ConfigFile file;
     ASSERT_TRUE(file.cfg.save("port", std::string("/dev/ttyACM0")).ok());

@@ -115,11 +115,14 @@ TEST_F(CompositionTest, ButtonDrawnOnlyWhilePressed) {
     testing::writeSolidPng(files.image("a.png"), 10, 10, green);
     auto skin = load("nes", "<button image=\"a.png\" name=\"a\" x=\"5\" y=\"5\"/>");
     skin::Button& button = skin->buttons.at(0);
-    const std::pair<char, Rgb> cases[] = {
-        {'\0', BACKGROUND}, {'1', green}, {'0', BACKGROUND}, {'x', BACKGROUND}};
-    for (const auto& [value, expected] : cases) {
-        button.value = value;
-        EXPECT_EQ(testing::pixel(compose(*skin).get(), 9, 9), expected) << "value " << int(value);
+    using skin::ButtonState;
+    const std::pair<ButtonState, Rgb> cases[] = {{ButtonState::released, BACKGROUND},
+                                                 {ButtonState::pressed, green},
+                                                 {ButtonState::released, BACKGROUND}};
+    for (const auto& [state, expected] : cases) {
+        button.state = state;
+        EXPECT_EQ(testing::pixel(compose(*skin).get(), 9, 9), expected)
+            << (state == ButtonState::pressed ? "pressed" : "released");
     }
 }
 
@@ -146,7 +149,7 @@ TEST_F(CompositionTest, ElementsFollowTheirBackgroundListsAndLayerInOrder) {
                      "<detail image=\"cover.png\" name=\"elsewhere\" x=\"50\" y=\"50\" "
                      "target=\"other\"/>\n"
                      "<button image=\"a.png\" name=\"a\" x=\"5\" y=\"5\" ignore=\"other\"/>");
-    skin->buttons.at(0).value = '1';
+    skin->buttons.at(0).state = skin::ButtonState::pressed;
 
     const common::SurfacePtr main_frame = compose(*skin, 0);
     EXPECT_EQ(testing::pixel(main_frame.get(), 6, 6), white);  // details cover buttons

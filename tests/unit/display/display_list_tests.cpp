@@ -46,7 +46,7 @@ TEST_F(DisplayListTest, EveryElementInDrawingOrderWithItsVisibility) {
                      "<analog image=\"a.png\" name=\"trig_l\" x=\"70\" y=\"0\" direction=\"up\"/>\n"
                      "<counter name=\"a\" x=\"0\" y=\"60\" font=\"DejaVu Sans Mono\" "
                      "prefix=\"A \" color=\"blue\"/>");
-    skin->setButtonValue("a", '1');
+    skin->setButtonState("a", skin::ButtonState::pressed);
     skin->sticks.at(0).xvalue = 64;
     skin->analogs.at(0).value = 255;
     skin->counters.at(0).value = 7;
@@ -97,13 +97,14 @@ TEST_F(DisplayListTest, RebuiltListRendersLikeComposeFrame) {
                      "<counter name=\"a\" x=\"40\" y=\"40\" size=\"20\" "
                      "font=\"DejaVu Sans Mono\"/>");
     DisplayList list;
-    for (char value : {'1', '0', '1'}) {
-        skin->setButtonValue("a", value);
+    using skin::ButtonState;
+    for (ButtonState state : {ButtonState::pressed, ButtonState::released, ButtonState::pressed}) {
+        skin->setButtonState("a", state);
         skin->counters.at(0).value += 11;
         prepareFrame(*skin, skin->backgrounds.at(0), settings);
         buildDisplayList(*skin, skin->backgrounds.at(0), settings, list);
         EXPECT_EQ(list.items.size(), 3u);
-        EXPECT_EQ(list.items.at(1).visible, value == '1');
+        EXPECT_EQ(list.items.at(1).visible, state == ButtonState::pressed);
         const common::SurfacePtr from_list = composeFrame(list);
         const common::SurfacePtr composed = composeFrame(*skin, skin->backgrounds.at(0), settings);
         ASSERT_TRUE(from_list && composed);
@@ -111,7 +112,7 @@ TEST_F(DisplayListTest, RebuiltListRendersLikeComposeFrame) {
             for (int x = 0; x < 120; ++x) {
                 ASSERT_EQ(testing::pixel(from_list.get(), x, y),
                           testing::pixel(composed.get(), x, y))
-                    << x << "," << y << " value " << value;
+                    << x << "," << y << (state == ButtonState::pressed ? " pressed" : " released");
             }
         }
         skin->releaseLatches();  // as the frame loop does once a frame is presented

@@ -95,7 +95,7 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     EXPECT_TRUE(phase->state.menu_font);
     EXPECT_TRUE(phase->state.font);
 
-    skin->buttons.at(0).value = '\0';
+    skin->buttons.at(0).state = skin::ButtonState::released;
     frame();
     EXPECT_EQ(shown(110, 110), IMAGE);
     EXPECT_EQ(shown(399, 299), IMAGE);

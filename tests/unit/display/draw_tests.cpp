@@ -181,10 +181,10 @@ TEST_F(DrawTest, ReleasedButtonLeavesNoTraceInTheNextFrame) {
         fixtures::DrawRig r = rig(c.ww, c.wh);
         const int at = 110 * c.ww / 400;
         for (int packet = 0; packet < 3; ++packet) {
-            skin->buttons.at(0).value = '1';
+            skin->buttons.at(0).state = skin::ButtonState::pressed;
             r.drawPacket();
             EXPECT_EQ(testing::pixel(r.window.get(), at, at), (Rgb{0, 255, 0}));
-            skin->buttons.at(0).value = '\0';
+            skin->buttons.at(0).state = skin::ButtonState::released;
             r.drawPacket();
             EXPECT_EQ(testing::pixel(r.window.get(), at, at), c.under_button);
         }

@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "display/display_window.h"
-#include "display/frame_loop.h"
+#include "adapter_window.h"
 #include "display/right_click_menu.h"
-#include "display_fixtures.h"
 #include "link/framing.h"
-#include "link/serial_link.h"
-#include "unit/link/link_fixtures.h"
 
 // The frame loop on a real pseudo-terminal adapter under SDL's offscreen
 // driver, with the test's own clock: every moment is set by the test, so
@@ -22,10 +18,9 @@ namespace {
 
 using adapter_sim::Console;
 using adapter_sim::encodePacket;
+using fixtures::BACKDROP;
+using fixtures::GREEN;
 using ostrel::testing::Rgb;
-
-const Rgb IMAGE{10, 20, 30};
-const Rgb GREEN{0, 255, 0};
 
 std::string typeOf(Console console) {
     return link::fixtures::consoleName(console);
@@ -33,45 +28,27 @@ std::string typeOf(Console console) {
 
 // A 400 x 300 skin of one console with button "a" at (100, 100) and a
 // counter for it, read from an adapter at a path the test can unplug.
-class FrameLoop : public ::testing::Test {
+class FrameLoop : public fixtures::AdapterWindow {
 protected:
-    void SetUp() override {
-        resources.install();
-        ostrel::testing::writeSolidPng(files.image("bg.png"), 400, 300, IMAGE);
-        ostrel::testing::writeSolidPng(files.image("a.png"), 20, 20, GREEN);
-    }
-    void TearDown() override {
-        phase.reset();
-        graphics.reset();
-    }
-
     void open(Console console) {
         skin = files.load(typeOf(console),
                           "<background name=\"main\" image=\"bg.png\" color=\"#ff00ff\"/>\n"
                           "<button image=\"a.png\" name=\"a\" x=\"100\" y=\"100\"/>\n"
                           "<counter name=\"a\" x=\"300\" y=\"10\"/>");
-        link.ser.reset();  // the library locks the device name while open
-        link.device_name = adapter_dir.file("adapter");
-        adapter.emplace(link.device_name);
-        link::OpenResult opened = link::openPort(link.device_name);
-        ASSERT_TRUE(opened.port) << opened.error;
-        link.ser = std::move(opened.port);
+        ASSERT_NO_FATAL_FAILURE(connectAdapter());
 
-        ASSERT_TRUE(graphics.emplace().ok());
         FrameLoopHooks hooks;
         hooks.clock = [this] { return now_us; };
         hooks.packet_observer = [this](std::string_view bits, std::int64_t arrival_us) {
             observed.push_back({std::string(bits), arrival_us});
             if (bits == press_bits) tap_pending = true;
         };
-        hooks.output = common::Output([this](std::string_view line) { printed.emplace_back(line); },
-                                      debug_lines);
+        hooks.output = printedOutput(debug_lines);
         hooks.frame_observer = [this](const FrameView& frame) {
             ++frames;
             a_drawn.push_back(ostrel::testing::pixel(frame.window_surface, 110, 110) == GREEN);
         };
-        phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
-        ASSERT_TRUE(openDisplayWindow(*phase));
+        ASSERT_NO_FATAL_FAILURE(openWindow(std::move(hooks)));
         press_bits = link::packetDebugText(encodePacket(console, {.pressed = {"a"}}));
         runFrame(*phase);  // the skin at rest
         ASSERT_EQ(frames, 1);
@@ -98,28 +75,17 @@ protected:
         now_us += FRAME_US;
         runFrame(*phase);
     }
-    Rgb shown(int x, int y) const { return ostrel::testing::pixel(phase->state.gameDisplay, x, y); }
 
     struct Observed {
         std::string bits;
         std::int64_t arrival_us;
     };
 
-    fixtures::Resources resources;
-    fixtures::SkinFiles files;
-    ostrel::testing::TempDir adapter_dir;
-    std::optional<link::fixtures::TestAdapter> adapter;
-    std::unique_ptr<skin::Skin> skin;
-    link::LinkState link;
-    DisplaySettings settings;
-    std::optional<GraphicsLayer> graphics;
-    std::optional<DisplayPhase> phase;
     Micros now_us = 10'000'000;
     std::string press_bits;
     std::vector<Observed> observed;
     bool tap_pending = false;
-    bool debug_lines = false;          // for the next open()
-    std::vector<std::string> printed;  // the loop's console lines
+    bool debug_lines = false;  // for the next open()
     int frames = 0;
     std::vector<bool> a_drawn;  // per presented frame
 };
@@ -266,7 +232,7 @@ TEST_F(FrameLoop, ASilentPortIsNotedUntilTheFirstByte) {
     now_us = start_us + 2'999'999;
     runFrame(*phase);
     EXPECT_FALSE(phase->loop.no_data);
-    EXPECT_EQ(shown(1, 299), IMAGE);
+    EXPECT_EQ(shown(1, 299), BACKDROP);
 
     now_us = start_us + 3'000'000;
     runFrame(*phase);
@@ -280,7 +246,7 @@ TEST_F(FrameLoop, ASilentPortIsNotedUntilTheFirstByte) {
     deliver("\n" + encodePacket(Console::nes, {}) + "\n", 1);
     nextFrame();
     EXPECT_FALSE(phase->loop.no_data);
-    EXPECT_EQ(shown(1, 299), IMAGE);
+    EXPECT_EQ(shown(1, 299), BACKDROP);
     now_us += 10'000'000;  // silent again: the port has shown it is the adapter's
     runFrame(*phase);
     EXPECT_FALSE(phase->loop.no_data);
@@ -301,7 +267,7 @@ TEST_F(FrameLoop, AnUnpluggedAdapterIsShownAndReportedWithoutFlooding) {
     const Micros lost_us = now_us;
     while (now_us < lost_us + 12'000'000) nextFrame();
     const Rgb dimmed = shown(5, 5);
-    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, IMAGE.r + IMAGE.g + IMAGE.b);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, BACKDROP.r + BACKDROP.g + BACKDROP.b);
     EXPECT_FALSE(shown(110, 110) == GREEN) << "a held button does not look held";
     EXPECT_EQ(shown(1, 299), (Rgb{0, 0, 0})) << "the line's band";
     EXPECT_TRUE(
@@ -311,7 +277,7 @@ TEST_F(FrameLoop, AnUnpluggedAdapterIsShownAndReportedWithoutFlooding) {
     adapter->plug();
     nextFrame();
     EXPECT_FALSE(phase->loop.disconnected);
-    EXPECT_EQ(shown(5, 5), IMAGE);
+    EXPECT_EQ(shown(5, 5), BACKDROP);
     const std::vector<std::string>& lines = printed;
     const std::string reopen =
         "Error - Unable to reopen " + link.device_name + ": No such file or directory";
@@ -346,7 +312,7 @@ TEST_F(FrameLoop, PacketsOfAnotherConsoleAreNamedAfterASecond) {
     deliver(encodePacket(Console::nes, {}) + "\n", 12);
     nextFrame();
     EXPECT_EQ(phase->loop.mismatch_line, "");
-    EXPECT_EQ(shown(1, 299), IMAGE);
+    EXPECT_EQ(shown(1, 299), BACKDROP);
 }
 
 TEST_F(FrameLoop, ResettingTheCountersShowsAtOnce) {
@@ -371,7 +337,7 @@ TEST_F(FrameLoop, ResettingTheCountersShowsAtOnce) {
     nextFrame();
     EXPECT_EQ(skin->counters.at(0).value, 0);
     EXPECT_EQ(frames, frames_before + 1);
-    EXPECT_TRUE(fixtures::anyPixelOtherThan(phase->state.gameDisplay, 300, 0, 400, 40, IMAGE));
+    EXPECT_TRUE(fixtures::anyPixelOtherThan(phase->state.gameDisplay, 300, 0, 400, 40, BACKDROP));
     EXPECT_NE(0, std::memcmp(before->pixels, phase->state.gameDisplay->pixels, before->pitch * 40))
         << "the counter's text changed";
 }
@@ -390,7 +356,7 @@ TEST_F(FrameLoop, AMenuScreenShowsOnceTheAdapterIsQuiet) {
     deliver(encodePacket(Console::nes, {}) + "\n", 1);
     nextFrame();
     EXPECT_FALSE(phase->loop.overlay);
-    EXPECT_EQ(shown(5, 5), IMAGE);
+    EXPECT_EQ(shown(5, 5), BACKDROP);
 }
 
 }  // namespace

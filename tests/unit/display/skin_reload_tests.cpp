@@ -7,13 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "display/display_window.h"
+#include "adapter_window.h"
 #include "display/folder_watch.h"
-#include "display/frame_loop.h"
-#include "display_fixtures.h"
 #include "link/framing.h"
-#include "link/serial_link.h"
-#include "unit/link/link_fixtures.h"
 
 // The display window loading its skin again when an author saves it, seen
 // in the window's pixels, under SDL's offscreen driver and the real clock
@@ -24,10 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using adapter_sim::Console;
 using adapter_sim::encodePacket;
+using fixtures::BACKDROP;
+using fixtures::GREEN;
 using ostrel::testing::Rgb;
 
-const Rgb BACKDROP{10, 20, 30};
-const Rgb GREEN{0, 255, 0};
 const Rgb BLUE{0, 0, 255};
 
 std::string skinWithButtonAt(int x) {
@@ -37,37 +33,23 @@ std::string skinWithButtonAt(int x) {
             std::to_string(x) + "\" y=\"100\"/>\n<counter name=\"a\" x=\"300\" y=\"10\"/>");
 }
 
-class SkinReload : public ::testing::Test {
+class SkinReload : public fixtures::AdapterWindow {
 protected:
     void SetUp() override {
-        resources.install();
-        ostrel::testing::writeSolidPng(files.image("bg.png"), 400, 300, BACKDROP);
-        ostrel::testing::writeSolidPng(files.image("a.png"), 20, 20, GREEN);
+        AdapterWindow::SetUp();
         write("skin.xml", skinWithButtonAt(100));
         skin = std::make_unique<skin::Skin>(files.dir() + "/skin.xml", "");
         ASSERT_TRUE(skin->success);
-        link.device_name = adapter_dir.file("adapter");
-        adapter.emplace(link.device_name);
-        link::OpenResult opened = link::openPort(link.device_name);
-        ASSERT_TRUE(opened.port) << opened.error;
-        link.ser = std::move(opened.port);
-        ASSERT_TRUE(graphics.emplace().ok());
+        ASSERT_NO_FATAL_FAILURE(connectAdapter());
         FrameLoopHooks hooks;
-        hooks.output =
-            common::Output([this](std::string_view line) { printed.emplace_back(line); }, false);
+        hooks.output = printedOutput(false);
         hooks.skin_reloaded = [this](const skin::Skin&) { ++reloads; };
-        phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
-        ASSERT_TRUE(openDisplayWindow(*phase));
+        ASSERT_NO_FATAL_FAILURE(openWindow(std::move(hooks)));
         runFrame(*phase);
         // Button "a" held, so that its picture shows in the window.
         adapter->send("\n" + encodePacket(Console::nes, {.pressed = {"a"}}) + "\n");
         ASSERT_TRUE(wakeUntil([&] { return shown(110, 110) == GREEN; }));
     }
-    void TearDown() override {
-        phase.reset();
-        graphics.reset();
-    }
-
     void write(const std::string& name, const std::string& text) const {
         std::FILE* file = std::fopen(files.image(name).c_str(), "wb");
         ASSERT_TRUE(file);
@@ -83,7 +65,6 @@ protected:
         }
         return done();
     }
-    Rgb shown(int x, int y) const { return ostrel::testing::pixel(phase->state.gameDisplay, x, y); }
     // The note band along the bottom of the window is black.
     bool noteShown() const { return shown(1, phase->state.window_height - 2) == Rgb{0, 0, 0}; }
     // The button shows at x and at none of the other places the tests use.
@@ -94,16 +75,6 @@ protected:
         return true;
     }
 
-    fixtures::Resources resources;
-    fixtures::SkinFiles files;
-    ostrel::testing::TempDir adapter_dir;
-    std::optional<link::fixtures::TestAdapter> adapter;
-    std::unique_ptr<skin::Skin> skin;
-    link::LinkState link;
-    DisplaySettings settings;
-    std::optional<GraphicsLayer> graphics;
-    std::optional<DisplayPhase> phase;
-    std::vector<std::string> printed;
     int reloads = 0;
 };
 

@@ -92,7 +92,7 @@ inline const skin::Button* findButton(const skin::Skin& skin, std::string_view n
 inline std::vector<std::string> pressedButtons(const skin::Skin& skin) {
     std::vector<std::string> names;
     for (const skin::Button& button : skin.buttons) {
-        if (button.value == '1') names.push_back(button.name);
+        if (button.state == skin::ButtonState::pressed) names.push_back(button.name);
     }
     return names;
 }

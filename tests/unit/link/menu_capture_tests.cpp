@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "link/link_state.h"
 #include "link/menu_capture.h"
 
 namespace ostrel::link {

@@ -61,7 +61,7 @@ TEST(PreviewSheet, EachCellShowsItsState) {
     EXPECT_EQ(at(3, 20, 15), GREY);
     EXPECT_EQ(at(5, 27, 15), BLUE) << "stick right";
     EXPECT_EQ(at(9, 12, 15), BLUE) << "stick left";
-    EXPECT_EQ(skin.buttons[0].value, '0') << "the skin is left released";
+    EXPECT_EQ(skin.buttons[0].state, skin::ButtonState::released) << "the skin is left released";
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "display/display_list.h"
-#include "display/display_state.h"
 #include "serve/frame_message.h"
 #include "serve/skin_files.h"
 #include "support/skin_files.h"
@@ -73,7 +72,7 @@ TEST_F(SkinFilesTest, FrameMessageCarriesTheDisplayList) {
         "<counter name=\"say \\&quot;hi\\&quot;\" x=\"5\" y=\"6\" size=\"14\" "
         "font=\"DejaVu Sans Mono\" prefix=\"&#9;A: \" color=\"red\"/>");
     ASSERT_TRUE(skin->success);
-    skin->setButtonValue("a", '1');
+    skin->setButtonState("a", skin::ButtonState::pressed);
     skin->counters.at(0).value = 12;
     display::DisplaySettings settings;
     display::DisplayList list;

@@ -1,8 +1,6 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "skin/skin.h"
 #include "skin_test_support.h"
 
@@ -48,7 +46,7 @@ protected:
     std::vector<std::string> pressedButtons() const {
         std::vector<std::string> pressed;
         for (const Button& button : skin->buttons) {
-            if (button.value == '1') pressed.push_back(button.name);
+            if (button.state == ButtonState::pressed) pressed.push_back(button.name);
         }
         return pressed;
     }
@@ -149,15 +147,13 @@ TEST_F(ControlStateTest, PacketOfWrongLengthChangesNothing) {
     EXPECT_EQ(pressedButtons(), std::vector<std::string>{"b"});
 }
 
-TEST_F(ControlStateTest, OtherCharactersAreStoredButNotPressed) {
+// Only "1" presses: any other character in a button's place releases it.
+TEST_F(ControlStateTest, OtherCharactersRelease) {
     load("snes");
+    skin->parsePacket(packet(16, {0, 11}));
+    EXPECT_EQ(pressedButtons(), (std::vector<std::string>{"b", "r"}));
     skin->parsePacket("ABCDEFGHIJKLMNOP");
     EXPECT_TRUE(pressedButtons().empty());
-    std::map<std::string, char> values;
-    for (const Button& button : skin->buttons) values[button.name] = button.value;
-    EXPECT_EQ(values["b"], 'A');
-    EXPECT_EQ(values["r"], 'L');
-    EXPECT_EQ(values["z"], '\0');  // no SNES control
 }
 
 TEST_F(ControlStateTest, SameNameFeedsEveryElement) {

@@ -49,7 +49,7 @@ TEST_F(ElementTest, ButtonTakesImageSizeAndPosition) {
     const Button b = construct<Button>(button());
     ASSERT_TRUE(b.success);
     EXPECT_EQ(b.image, dir() + "/a.png");
-    EXPECT_EQ(b.value, '\0');
+    EXPECT_EQ(b.state, ButtonState::released);
     EXPECT_EQ(b.name, "a");
     EXPECT_EQ(b.x, 1);
     EXPECT_EQ(b.y, 2);
@@ -235,7 +235,7 @@ TEST_F(ElementTest, AnalogNeedsExactDirection) {
     Attributes attributes = button({{"direction", "left"}, {"reverse", "on"}});
     const Analog a = construct<Analog>(attributes);
     ASSERT_TRUE(a.success);
-    EXPECT_EQ(a.direction, "left");
+    EXPECT_EQ(a.direction, RevealDirection::left);
     EXPECT_FALSE(a.reverse);
     EXPECT_EQ(a.value, 0);
     for (const char* direction : {"Left", "sideways", ""}) {
@@ -260,7 +260,7 @@ TEST_F(ElementTest, RangebuttonBoundsAreDecimalsOrAbsent) {
         SCOPED_TRACE(c.from);
         const Rangebutton r = construct<Rangebutton>(button({{"from", c.from}}));
         ASSERT_TRUE(r.success);
-        EXPECT_EQ(r._from, c.expected);
+        EXPECT_EQ(r.from, c.expected);
         EXPECT_FALSE(r.to);
     }
 }

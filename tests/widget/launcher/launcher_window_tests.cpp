@@ -6,6 +6,7 @@
 #include "common/version.h"
 #include "launcher/port_list.h"
 #include "launcher_test_support.h"
+#include "support/default_settings.h"
 
 namespace ostrel::launcher_tests {
 namespace {
@@ -322,12 +323,10 @@ TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
     ASSERT_EQ(handover_.skins.size(), 2u);
     EXPECT_EQ(handover_.current_skin->name, "Pad");
     EXPECT_EQ(handover_.current_background, &handover_.current_skin->backgrounds[1]);
-    EXPECT_EQ(handover_.show_counters, 0);
+    EXPECT_FALSE(handover_.show_counters);
     EXPECT_EQ(configText(),
-              "n64_dz_en=0\nn64_dz=8\ngc_dz_en=0\ngc_dz=10\ngc_c_dz_en=0\ngc_c_dz=10\n"
-              "show_menu=1\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\nreload_skins=1\ntype=NES\nport=" +
-                  pty.path() +
+              testing::defaultSettingsText({{"show_counters", 0LL}}) +
+                  "type=NES\nport=" + pty.path() +
                   "\nskin=Pad\nskin_dir=a\nbackground=Light\nbackground_image=light.png\n");
 }
 

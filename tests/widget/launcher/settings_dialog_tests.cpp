@@ -17,6 +17,7 @@
 #include "launcher/settings_dialog.h"
 #include "launcher/settings_validators.h"
 #include "launcher_test_support.h"
+#include "support/default_settings.h"
 
 namespace ostrel::launcher_tests {
 namespace {
@@ -212,17 +213,19 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
     dialog_->saveSettings();
     deliverDeferredDeletes();
     EXPECT_TRUE(dialog_.isNull());
-    EXPECT_EQ(configText(),
-              "n64_dz_en=0\nn64_dz=08\ngc_dz_en=0\ngc_dz=11\ngc_c_dz_en=1\ngc_c_dz=10\n"
-              "show_menu=0\nmenu_font_size=16\nshow_counters=0\ndisplay_delay_ms=0\n"
-              "browser_source_port=0\nreload_skins=1\nport=/dev/somewhere\n");
+    EXPECT_EQ(configText(), testing::defaultSettingsText({{"n64_dz", std::string("08")},
+                                                          {"gc_dz", 11LL},
+                                                          {"gc_c_dz_en", 1LL},
+                                                          {"show_menu", 0LL},
+                                                          {"show_counters", 0LL}}) +
+                                "port=/dev/somewhere\n");
     EXPECT_EQ(std::get<long long>(cfg_.load("n64_dz")), 8);
 }
 
 // A setting that only this test adds is offered in its box, shows its stored
 // value clamped, and is saved with the rest.
 TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
-    const config::AddedSetting added({"test_steps", 7, 0, 20, config::SettingControl::Number,
+    const config::AddedSetting added({"test_steps", 7, 0, 20, config::DialogControl::Number,
                                       "Display", "Test steps:", "steps", ""});
     ASSERT_TRUE(added.added());
     // The store learns its typed keys when it is made, as the program's is
