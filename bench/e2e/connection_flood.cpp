@@ -109,7 +109,9 @@ std::string exchange(int port, const std::string& request, Enough enough) {
     return enough(answer) ? answer : std::string();
 }
 
-std::string hostLine(int port) { return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n"; }
+std::string hostLine(int port) {
+    return "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
+}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -128,8 +130,8 @@ double failedProbe(const std::string& path, const std::string& answer, Clock::ti
 double pageLoad(int port) {
     const auto start = Clock::now();
     for (const char* path : {"/", "/page.js", "/page.css"}) {
-        const std::string request =
-            std::string("GET ") + path + " HTTP/1.1\r\n" + hostLine(port) + "Connection: close\r\n\r\n";
+        const std::string request = std::string("GET ") + path + " HTTP/1.1\r\n" + hostLine(port) +
+                                    "Connection: close\r\n\r\n";
         const std::string answer = exchange(port, request, [](const std::string& so_far) {
             const std::size_t head_end = so_far.find("\r\n\r\n");
             if (head_end == std::string::npos) return false;
@@ -231,8 +233,8 @@ void ConnectionFlood::probeThePage() {
 
 void ConnectionFlood::recordProbe(double page_ms, double websocket_ms) {
     const std::lock_guard lock(mutex_);
-    for (auto [ms, into] : {std::pair{page_ms, &figures_.page_ms},
-                            std::pair{websocket_ms, &figures_.websocket_ms}}) {
+    for (auto [ms, into] :
+         {std::pair{page_ms, &figures_.page_ms}, std::pair{websocket_ms, &figures_.websocket_ms}}) {
         if (ms < 0 || ms > 1000) {
             ++figures_.failed;
         }
