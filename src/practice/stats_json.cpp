@@ -70,7 +70,7 @@ std::string buttonJson(const ButtonFigures& b, const FrameGrid& grid) {
 std::string stickJson(const StickFigures& stick) {
     std::vector<std::pair<std::string, std::string>> directions;
     for (std::size_t d = 0; d < DIRECTIONS.size(); ++d) {
-        directions.push_back({std::string(DIRECTIONS[d]), ms(stick.direction_us[d])});
+        directions.emplace_back(std::string(DIRECTIONS[d]), ms(stick.direction_us[d]));
     }
     return object({{"name", quoted(stick.name)},
                    {"deadzone", std::to_string(stick.deadzone)},
