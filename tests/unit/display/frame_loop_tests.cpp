@@ -57,15 +57,15 @@ protected:
         ASSERT_TRUE(opened.port) << opened.error;
         link.ser = std::move(opened.port);
 
-        ASSERT_TRUE(graphics.emplace().ok());
-        FrameLoopHooks hooks;
+        const common::Output output([this](std::string_view line) { printed.emplace_back(line); },
+                                    debug_lines);
+        ASSERT_TRUE(graphics.emplace(output).ok());
+        FrameLoopHooks hooks(output);
         hooks.clock = [this] { return now_us; };
         hooks.packet_observer = [this](std::string_view bits, std::int64_t arrival_us) {
             observed.push_back({std::string(bits), arrival_us});
             if (bits == press_bits) tap_pending = true;
         };
-        hooks.output = common::Output([this](std::string_view line) { printed.emplace_back(line); },
-                                      debug_lines);
         hooks.frame_observer = [this](const FrameView& frame) {
             ++frames;
             a_drawn.push_back(ostrel::testing::pixel(frame.window_surface, 110, 110) == GREEN);

@@ -44,17 +44,17 @@ protected:
         ostrel::testing::writeSolidPng(files.image("bg.png"), 400, 300, BACKDROP);
         ostrel::testing::writeSolidPng(files.image("a.png"), 20, 20, GREEN);
         write("skin.xml", skinWithButtonAt(100));
-        skin = std::make_unique<skin::Skin>(files.dir() + "/skin.xml", "");
+        const common::Output output([this](std::string_view line) { printed.emplace_back(line); },
+                                    false);
+        skin = std::make_unique<skin::Skin>(files.dir() + "/skin.xml", "", output);
         ASSERT_TRUE(skin->success);
         link.device_name = adapter_dir.file("adapter");
         adapter.emplace(link.device_name);
         link::OpenResult opened = link::openPort(link.device_name);
         ASSERT_TRUE(opened.port) << opened.error;
         link.ser = std::move(opened.port);
-        ASSERT_TRUE(graphics.emplace().ok());
-        FrameLoopHooks hooks;
-        hooks.output =
-            common::Output([this](std::string_view line) { printed.emplace_back(line); }, false);
+        ASSERT_TRUE(graphics.emplace(output).ok());
+        FrameLoopHooks hooks(output);
         hooks.skin_reloaded = [this](const skin::Skin&) { ++reloads; };
         phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
         ASSERT_TRUE(openDisplayWindow(*phase));
