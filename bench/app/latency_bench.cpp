@@ -57,12 +57,14 @@ private:
 void PacketToPresentedFrame(benchmark::State& state) {
     const bool serving = state.range(0) == 1;
     AdapterLine line;
-    skin::Skin gamecube(OSTREL_SOURCE_DIR "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR);
+    skin::Skin gamecube(OSTREL_SOURCE_DIR "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR,
+                        ostrel::common::standardOutput(false));
     if (!gamecube.success || gamecube.backgrounds.empty()) {
         state.SkipWithError("the shipped GameCube skin did not load");
         return;
     }
-    display::GraphicsLayer graphics;
+    const common::Output output = common::standardOutput(false);
+    display::GraphicsLayer graphics(output);
     link::LinkState link;
     link.device_name = line.device();
     link.ser = link::openPort(line.device()).port;
@@ -70,7 +72,7 @@ void PacketToPresentedFrame(benchmark::State& state) {
     serve::BrowserSource source;
     std::optional<serve::FrameFeed> feed;
     std::unique_ptr<e2e::PageClient> page;
-    display::FrameLoopHooks hooks;
+    display::FrameLoopHooks hooks(output);
     if (serving) {
         std::string error;
         if (!source.start({}, serve::SkinFiles(gamecube), error)) {

@@ -80,7 +80,8 @@ public:
         }
         xml += "</skin>\n";
         const std::string path = temp_.write("skins/bench/skin.xml", xml);
-        skin = std::make_unique<skin::Skin>(path, temp_.path().string());
+        skin = std::make_unique<skin::Skin>(path, temp_.path().string(),
+                                            ostrel::common::standardOutput(false));
         if (!skin->success || skin->backgrounds.empty()) throw std::runtime_error("bad skin");
         // Half the buttons held, sticks off centre, triggers half way.
         skin->parsePacket(std::string(64, '\0'));

@@ -85,14 +85,15 @@ int main(int argc, char** argv) {
     const std::string document = readText(dir + "/skin.xml");
     TTF_Init();
     {
-        skin::Skin skin(dir + "/skin.xml", temp.path().string());
+        const common::Output output = common::standardOutput(false);
+        skin::Skin skin(dir + "/skin.xml", temp.path().string(), output);
         link::LinkState link;
         link.device_name = "bench";
         QuietSource source;
-        display::FrameLoopHooks hooks;
+        display::FrameLoopHooks hooks(output);
         hooks.source = &source;
         display::DisplaySettings settings;
-        display::GraphicsLayer graphics;
+        display::GraphicsLayer graphics(output);
         display::DisplayPhase phase(link, settings, skin, skin.backgrounds.at(0), std::move(hooks));
         if (!display::openDisplayWindow(phase)) return 1;
         display::runFrame(phase);

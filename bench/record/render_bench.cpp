@@ -60,7 +60,8 @@ struct Figures {
 int renderChild(const std::string& recording, const std::string& output, double scale,
                 bool transparent, int out) {
     TTF_Init();
-    skin::Skin skin(std::string(OSTREL_SOURCE_DIR) + "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR);
+    skin::Skin skin(std::string(OSTREL_SOURCE_DIR) + "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR,
+                    ostrel::common::standardOutput(false));
     std::ifstream in(recording);
     const record::RecordingSummary summary = record::summariseRecording(in);
     record::RenderRequest request{recording, output, 60, {scale, transparent, false}};

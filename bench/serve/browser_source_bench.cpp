@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 const char* SKIN = OSTREL_SOURCE_DIR "/skins/gamecube/skin.xml";
 
 void FrameMessage(benchmark::State& state) {
-    skin::Skin gamecube(SKIN, OSTREL_SOURCE_DIR);
+    skin::Skin gamecube(SKIN, OSTREL_SOURCE_DIR, ostrel::common::standardOutput(false));
     if (!gamecube.success) return state.SkipWithError("the shipped GameCube skin did not load");
     const serve::SkinFiles files(gamecube);
     const display::DisplaySettings settings;
@@ -55,7 +55,7 @@ struct LeftTimes {
 };
 
 void PresentationToPage(benchmark::State& state) {
-    skin::Skin gamecube(SKIN, OSTREL_SOURCE_DIR);
+    skin::Skin gamecube(SKIN, OSTREL_SOURCE_DIR, ostrel::common::standardOutput(false));
     if (!gamecube.success) return state.SkipWithError("the shipped GameCube skin did not load");
     LeftTimes left;
     serve::BrowserSource source;

@@ -48,7 +48,8 @@ BENCHMARK(BM_DiscoverSkins)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 // Alternates two packets so that every frame changes buttons, sticks,
 // triggers and counters.
 void BM_ParsePacketGameCube(benchmark::State& state) {
-    Skin skin(SOURCE_DIR + "/skins/gamecube/skin.xml", SOURCE_DIR);
+    Skin skin(SOURCE_DIR + "/skins/gamecube/skin.xml", SOURCE_DIR,
+              ostrel::common::standardOutput(false));
     if (!skin.success) state.SkipWithError("shipped GameCube skin did not load");
     std::string idle(64, '\0');
     std::string busy(64, '1');

@@ -41,23 +41,24 @@ QStringList argumentsOf(int argc, char** argv) {
 
 // The skin checker needs neither a window nor a display. By default it checks
 // the bundled skins.
-int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& skin_root) {
-    ostrel::app::TextRenderingGuard text_rendering;
+int checkSkins(const ostrel::app::CommandLine& command_line, const std::string& skin_root,
+               const ostrel::common::Output& output) {
+    ostrel::app::TextRenderingGuard text_rendering(output);
     const std::string path = command_line.check_skins_path.empty() ? skin_root + "/skins"
                                                                    : command_line.check_skins_path;
-    return ostrel::checker::runSkinCheck(path, skin_root, ostrel::common::standardOutput(false));
+    return ostrel::checker::runSkinCheck(path, skin_root, output);
 }
 
 // A profile is held for the whole run. When another copy holds it, this one
 // says so (in a box unless --go asked for no launcher) and writes nothing.
 std::optional<ostrel::app::ProfileLock> holdProfile(const ostrel::app::Locations& locations,
-                                                    bool go) {
+                                                    bool go, const ostrel::common::Output& output) {
     std::string refusal;
     ostrel::app::ProfileLock lock = ostrel::app::ProfileLock::take(
         std::filesystem::path(locations.config_file).parent_path().string(), locations.profile,
         refusal);
     if (lock.held()) return lock;
-    ostrel::common::printLine("ERROR: " + refusal);
+    output.print("ERROR: " + refusal);
     if (!go) ostrel::launcher::showProfileRefusal(locations.profile, refusal);
     return std::nullopt;
 }
@@ -94,7 +95,9 @@ int main(int argc, char** argv) {
     }
     common::setResourceDir(locations.resource_dir);
     common::setFontFile(locations.font_file);
-    if (command_line.check_skins) return checkSkins(command_line, locations.skin_roots.front());
+    if (command_line.check_skins) {
+        return checkSkins(command_line, locations.skin_roots.front(), output);
+    }
     // Studying and rendering a recording need neither a window nor a display either.
     if (!command_line.stats_path.empty()) {
         const config::Config stats_cfg(locations.config_file, config::programDefaults());
@@ -104,11 +107,11 @@ int main(int argc, char** argv) {
     if (!command_line.preview_dir.empty()) return app::runPreview(command_line, output);
     if (!command_line.render_path.empty()) {
         const config::Config render_cfg(locations.config_file, config::programDefaults());
-        return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots);
+        return app::runRender(command_line, render_cfg.loadAll(), locations.skin_roots, output);
     }
     if (!command_line.replay_path.empty()) {
         const config::Config replay_cfg(locations.config_file, config::programDefaults());
-        return app::runReplay(command_line, replay_cfg.loadAll(), locations.skin_roots);
+        return app::runReplay(command_line, replay_cfg.loadAll(), locations.skin_roots, output);
     }
 
     app::StdoutSilencer silencer;
@@ -119,12 +122,13 @@ int main(int argc, char** argv) {
     if (locations.installed || !locations.profile.empty()) app::prepareConfigFolder(CONFIG_FILE);
     std::optional<app::ProfileLock> profile_lock;
     if (!locations.profile.empty()) {
-        profile_lock = holdProfile(locations, command_line.go);
+        profile_lock = holdProfile(locations, command_line.go, output);
         if (!profile_lock) return 1;
     }
     config::Config cfg(CONFIG_FILE, config::programDefaults());
 
-    app::TextRenderingGuard text_rendering;  // declared first: it must outlive the skins' fonts
+    // Declared first: text rendering must outlive the skins' fonts.
+    app::TextRenderingGuard text_rendering(output);
     launcher::Handover handover;
     launcher::LauncherWindow launcher_window(cfg, handover, output);
 
@@ -167,11 +171,12 @@ int main(int argc, char** argv) {
     }
     // The hooks share both sessions: they live as long as the frame loop
     // may call them, whatever order they are declared in.
-    const auto serving = std::make_shared<app::ServingSession>(serve_plan, *handover.current_skin);
+    const auto serving =
+        std::make_shared<app::ServingSession>(serve_plan, *handover.current_skin, output);
     const auto recording =
         std::make_shared<record::RecordingSession>(locations.recordings_dir, output);
-    display::FrameLoopHooks hooks = app::recordingHooks(recording, command_line.record_path);
-    hooks.output = output;
+    display::FrameLoopHooks hooks =
+        app::recordingHooks(recording, command_line.record_path, output);
     // Both the recording started by --record and the browser source watch
     // the presented frames.
     hooks.frame_observer = [recording_start = std::move(hooks.frame_observer),

@@ -35,12 +35,12 @@ practice::Span spanOf(const CommandLine& command_line) {
 // The history of the span, or nothing after the error was printed.
 std::optional<practice::InputHistory> readSpan(const std::string& path, const practice::Span& span,
                                                const common::Output& output) {
-    record::OpenRecording recording = record::openRecording(path);
-    if (!recording.reader) {
+    common::Result<record::RecordingFile> recording = record::openRecording(path);
+    if (!recording.ok()) {
         output.print("Error - " + recording.error);
         return std::nullopt;
     }
-    practice::HistoryResult result = practice::readHistory(*recording.reader, span);
+    practice::HistoryResult result = practice::readHistory(*recording.value.reader, span);
     if (!result.error.empty()) {
         output.print("Error - " + path + ": " + result.error);
         return std::nullopt;
@@ -81,7 +81,7 @@ std::string drawPicture(PictureKind kind, const practice::TimelineLayout& layout
         practice::drawTimeline(canvas, layout, history, grid);
         return canvas.document();
     }
-    TextRenderingGuard text_rendering;
+    TextRenderingGuard text_rendering(output);
     practice::PngCanvas canvas(layout.width, layout.height, common::fontFile());
     if (!canvas.ready()) {
         output.print("Error - no picture of " + std::to_string(layout.width) + " x " +

@@ -61,7 +61,7 @@ bool writeSheet(const SDL_Surface* sheet, const std::string& path, const common:
 }  // namespace
 
 int runPreview(const CommandLine& command_line, const common::Output& output) {
-    TextRenderingGuard text_rendering;  // declared first: it must outlive the skin's fonts
+    TextRenderingGuard text_rendering(output);  // declared first: it must outlive the skin's fonts
     const std::string path = skinFileOf(command_line.preview_dir);
     skin::FontCache fonts;
     skin::Skin loaded(path, "", fonts, skin::printWarnings(output));

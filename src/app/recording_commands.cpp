@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/console.h"
+#include "common/result.h"
 #include "config/setting_table.h"
 #include "display/frame_loop.h"
 #include "record/recording_reader.h"
@@ -22,18 +23,18 @@ namespace {
 
 // The whole recording is checked before the window opens, so a bad line
 // is named on the console instead of stopping the replay half way.
-bool checkRecording(const std::string& path, std::string& console) {
-    record::OpenRecording recording = record::openRecording(path);
-    if (!recording.reader) {
-        common::printLine("Error - " + recording.error);
+bool checkRecording(const std::string& path, std::string& console, const common::Output& output) {
+    common::Result<record::RecordingFile> recording = record::openRecording(path);
+    if (!recording.ok()) {
+        output.print("Error - " + recording.error);
         return false;
     }
-    const record::RecordingSummary summary = record::summariseRecording(*recording.file);
+    const record::RecordingSummary summary = record::summariseRecording(*recording.value.file);
     if (!summary.error.empty()) {
-        common::printLine("Error - " + path + ": " + summary.error);
+        output.print("Error - " + path + ": " + summary.error);
         return false;
     }
-    if (!summary.warning.empty()) common::printLine("Warning - " + path + ": " + summary.warning);
+    if (!summary.warning.empty()) output.print("Warning - " + path + ": " + summary.warning);
     console = summary.header.console;
     return true;
 }
@@ -41,54 +42,54 @@ bool checkRecording(const std::string& path, std::string& console) {
 // The desktop's file manager shows the folder; it is made first, so that a
 // user who has not recorded yet sees where recordings will go. The file
 // manager runs detached, as the display phase has no event loop to wait in.
-void openRecordingsFolder(const std::string& folder) {
+void openRecordingsFolder(const std::string& folder, const common::Output& output) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        common::printLine("Error - Unable to create the folder " + folder + " (" + error.message() +
-                          ")");
+        output.print("Error - Unable to create the folder " + folder + " (" + error.message() +
+                     ")");
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)))) {
-        common::printLine("Error - No file manager opened " + folder);
+        output.print("Error - No file manager opened " + folder);
     }
+}
+
+// The replay's source, said when it cannot be played.
+std::unique_ptr<record::ReplaySource> openReplay(const CommandLine& command_line,
+                                                 const common::Output& output) {
+    const auto repeat =
+        command_line.loop ? record::ReplaySource::Repeat::Loop : record::ReplaySource::Repeat::Once;
+    common::Result<std::unique_ptr<record::ReplaySource>> opened =
+        record::ReplaySource::open(command_line.replay_path, repeat);
+    if (!opened.ok()) output.print("Error - " + opened.error);
+    return std::move(opened.value);
 }
 
 }  // namespace
 
 int runReplay(const CommandLine& command_line, const config::Settings& saved,
-              const std::vector<std::string>& skin_roots) {
+              const std::vector<std::string>& skin_roots, const common::Output& output) {
     const std::string& path = command_line.replay_path;
     std::string console;
-    if (!checkRecording(path, console)) return 1;
-    TextRenderingGuard text_rendering;  // declared first: it must outlive the skins' fonts
+    if (!checkRecording(path, console, output)) return 1;
+    TextRenderingGuard text_rendering(output);  // declared first: it must outlive the skins' fonts
     RecordingSkin chosen = chooseRecordingSkin(command_line.skin_dir, command_line.background_name,
-                                               console, saved, skin_roots);
-    if (!chosen.skin) {
-        common::printLine("Error - " + chosen.error);
-        return 1;
-    }
-    if (!chosen.note.empty()) common::printLine(chosen.note);
+                                               console, saved, skin_roots, output);
+    if (!reportChoice(chosen, output)) return 1;
 
-    const auto repeat =
-        command_line.loop ? record::ReplaySource::Repeat::Loop : record::ReplaySource::Repeat::Once;
-    std::string error;
-    std::unique_ptr<record::ReplaySource> source = record::ReplaySource::open(path, repeat, error);
-    if (!source) {
-        common::printLine("Error - " + error);
-        return 1;
-    }
+    const std::unique_ptr<record::ReplaySource> source = openReplay(command_line, output);
+    if (!source) return 1;
     skin::Skin& skin = *chosen.skin;
-    source->on_end = [&path](const std::string& problem) {
-        common::printLine(problem.empty() ? "Replay finished: " + path : "Error - " + problem);
+    source->on_end = [&path, output](const std::string& problem) {
+        output.print(problem.empty() ? "Replay finished: " + path : "Error - " + problem);
     };
 
     link::LinkState link;
     link.device_name = path;  // the caption names the file instead of a port
-    display::FrameLoopHooks hooks;
+    display::FrameLoopHooks hooks(output);
     hooks.source = source.get();
     resetCountersOnRestart(*source, hooks, skin);
-    hooks.output = common::standardOutput(command_line.debug);
     const display::DisplaySettings settings = config::displaySettingsFrom(saved);
     return display::runDisplayPhase(link, settings, skin, *chosen.background, std::move(hooks));
 }
@@ -104,8 +105,9 @@ void resetCountersOnRestart(record::ReplaySource& source, display::FrameLoopHook
 }
 
 display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
-                                       const std::string& record_path) {
-    display::FrameLoopHooks hooks;
+                                       const std::string& record_path,
+                                       const common::Output& output) {
+    display::FrameLoopHooks hooks(output);
     hooks.packet_observer = [session](std::string_view bits, display::Micros arrival_us) {
         session->observe(bits, arrival_us);
     };
@@ -114,7 +116,7 @@ display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession>
             [session] { return session->menuText(std::chrono::steady_clock::now()); },
             [session] { session->toggle(); }},
         display::MenuEntry{[] { return std::string("Open recordings folder"); },
-                           [session] { openRecordingsFolder(session->folder()); }}};
+                           [session, output] { openRecordingsFolder(session->folder(), output); }}};
     if (!record_path.empty()) {
         auto pending = std::make_shared<bool>(true);
         hooks.frame_observer = [session, record_path, pending](const display::FrameView&) {

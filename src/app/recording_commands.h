@@ -16,8 +16,9 @@ namespace ostrel::app {
 // and plays it in the display window at its own pace, the caption naming
 // the file. Returns the exit status: 0 when the window was closed, 1 when
 // the recording or the skin cannot be used or the window cannot open.
+// Console lines go to `output`.
 int runReplay(const CommandLine& command_line, const config::Settings& saved,
-              const std::vector<std::string>& skin_roots);
+              const std::vector<std::string>& skin_roots, const common::Output& output);
 
 // Each pass of a looped replay counts from zero again, as the recording did,
 // on the skin on screen at that moment: starting with `first`, then each skin
@@ -30,8 +31,10 @@ void resetCountersOnRestart(record::ReplaySource& source, display::FrameLoopHook
 // "Open recordings folder" entry, and, when
 // `record_path` is given, a recording to it from the first frame, the
 // moment the window opens. The hooks share the session, so it lives as
-// long as the frame loop may call them.
+// long as the frame loop may call them. The loop's console lines, and the
+// folder entry's errors, go to `output`.
 display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
-                                       const std::string& record_path);
+                                       const std::string& record_path,
+                                       const common::Output& output);
 
 }  // namespace ostrel::app

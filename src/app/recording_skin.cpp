@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "common/console.h"
 #include "common/game_console.h"
 #include "launcher/restore.h"
 #include "skin/discovery.h"
@@ -24,8 +23,8 @@ std::string backgroundNames(const skin::Skin& skin) {
 }
 
 void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std::string& console,
-                   const std::string& program_dir) {
-    auto loaded = std::make_unique<skin::Skin>(skin_dir + "/skin.xml", program_dir);
+                   const std::string& program_dir, const common::Output& output) {
+    auto loaded = std::make_unique<skin::Skin>(skin_dir + "/skin.xml", program_dir, output);
     if (!loaded->success) {
         chosen.error = "No usable skin.xml in " + skin_dir;
         return;
@@ -43,8 +42,7 @@ void loadNamedSkin(RecordingSkin& chosen, const std::string& skin_dir, const std
 // The saved skin, or the first that fits the console; says so when the
 // saved skin is passed over.
 void findSavedSkin(RecordingSkin& chosen, const std::string& console, const config::Settings& saved,
-                   const std::vector<std::string>& skin_roots) {
-    const common::Output output = common::standardOutput(false);
+                   const std::vector<std::string>& skin_roots, const common::Output& output) {
     chosen.skins = skin::discoverSkinsIn(skin_roots, output);
     std::vector<const skin::Skin*> rows;
     for (const auto& skin : chosen.skins) rows.push_back(skin.get());
@@ -88,12 +86,14 @@ void chooseBackground(RecordingSkin& chosen, const std::string& background_name,
 
 RecordingSkin chooseRecordingSkin(const std::string& skin_dir, const std::string& background_name,
                                   const std::string& console, const config::Settings& saved,
-                                  const std::vector<std::string>& skin_roots) {
+                                  const std::vector<std::string>& skin_roots,
+                                  const common::Output& output) {
     RecordingSkin chosen;
     if (!skin_dir.empty()) {
-        loadNamedSkin(chosen, skin_dir, console, skin_roots.empty() ? "" : skin_roots.front());
+        const std::string program_dir = skin_roots.empty() ? "" : skin_roots.front();
+        loadNamedSkin(chosen, skin_dir, console, program_dir, output);
     } else {
-        findSavedSkin(chosen, console, saved, skin_roots);
+        findSavedSkin(chosen, console, saved, skin_roots, output);
     }
     if (!chosen.skin) return chosen;
     chooseBackground(chosen, background_name, saved, skin_dir.empty() && chosen.note.empty());
@@ -102,6 +102,15 @@ RecordingSkin chooseRecordingSkin(const std::string& skin_dir, const std::string
         chosen.background = nullptr;
     }
     return chosen;
+}
+
+bool reportChoice(const RecordingSkin& chosen, const common::Output& output) {
+    if (!chosen.skin) {
+        output.print("Error - " + chosen.error);
+        return false;
+    }
+    if (!chosen.note.empty()) output.print(chosen.note);
+    return true;
 }
 
 }  // namespace ostrel::app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "config/settings.h"
 #include "skin/skin.h"
 
@@ -25,9 +26,14 @@ struct RecordingSkin {
 // background when the skin is the saved one, else its first background.
 // Skins are looked for below each of `skin_roots` (folders holding a
 // "skins" folder), in order. Text rendering must be started first
-// (counters open fonts).
+// (counters open fonts). The skins' warnings go to `output`.
 RecordingSkin chooseRecordingSkin(const std::string& skin_dir, const std::string& background_name,
                                   const std::string& console, const config::Settings& saved,
-                                  const std::vector<std::string>& skin_roots);
+                                  const std::vector<std::string>& skin_roots,
+                                  const common::Output& output);
+
+// Says on `output` which skin was taken when it was not the saved one, or
+// why none was; false when none was.
+bool reportChoice(const RecordingSkin& chosen, const common::Output& output);
 
 }  // namespace ostrel::app

@@ -1,12 +1,11 @@
 #include "render_command.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "common/console.h"
 #include "config/setting_table.h"
@@ -54,7 +53,7 @@ private:
 // Redraws the bar in place at most ten times a second; only on a terminal.
 class ProgressPrinter final {
 public:
-    explicit ProgressPrinter(int fps) : fps_(fps), shown_(isatty(STDERR_FILENO) == 1) {}
+    explicit ProgressPrinter(int fps) : fps_(fps), shown_(common::progressLineShown()) {}
     void update(const record::RenderProgress& progress) {
         if (!shown_) return;
         const auto now = Clock::now();
@@ -86,68 +85,78 @@ std::string seconds(std::int64_t frames, int fps) {
 }
 
 record::RecordingSummary summarise(const std::string& path) {
-    record::OpenRecording recording = record::openRecording(path);
-    if (!recording.reader) {
+    common::Result<record::RecordingFile> recording = record::openRecording(path);
+    if (!recording.ok()) {
         record::RecordingSummary summary;
         summary.error = recording.error;
         return summary;
     }
-    return record::summariseRecording(*recording.file);
+    return record::summariseRecording(*recording.value.file);
 }
 
-int report(const record::RenderResult& result, const CommandLine& command_line) {
+int report(const record::RenderResult& result, const CommandLine& command_line,
+           const common::Output& output) {
     const std::string made = command_line.output_path + " holds " + std::to_string(result.frames) +
                              " frames (" + seconds(result.frames, command_line.fps) + ")";
     switch (result.outcome) {
         case record::RenderResult::Outcome::Done:
-            common::printLine("Rendered " + command_line.render_path + ": " + made);
+            output.print("Rendered " + command_line.render_path + ": " + made);
             return 0;
         case record::RenderResult::Outcome::Interrupted:
-            common::printLine("Interrupted: " + made + ", a complete file up to there");
+            output.print("Interrupted: " + made + ", a complete file up to there");
             return 130;
         case record::RenderResult::Outcome::Failed:
             break;
     }
-    common::printLine("Error - " + result.error + "; nothing was left at " +
-                      command_line.output_path);
+    output.print("Error - " + result.error + "; nothing was left at " + command_line.output_path);
     return 1;
 }
 
-}  // namespace
-
-int runRender(const CommandLine& command_line, const config::Settings& saved,
-              const std::vector<std::string>& skin_roots) {
+// The recording to render, checked whole, with what is wrong with it said;
+// nothing when it cannot be rendered.
+std::optional<record::RecordingSummary> checkedRecording(const CommandLine& command_line,
+                                                         const common::Output& output) {
     if (!record::outputKindOf(command_line.output_path)) {
-        common::printLine(
+        output.print(
             "Error - --output must end in .webm, .mov, .mp4 or / (a folder for PNG "
             "frames): " +
             command_line.output_path);
-        return 1;
+        return std::nullopt;
     }
-    const record::RecordingSummary summary = summarise(command_line.render_path);
+    record::RecordingSummary summary = summarise(command_line.render_path);
     if (!summary.error.empty()) {
-        common::printLine("Error - " + command_line.render_path + ": " + summary.error);
-        return 1;
+        output.print("Error - " + command_line.render_path + ": " + summary.error);
+        return std::nullopt;
     }
     if (!summary.warning.empty()) {
-        common::printLine("Warning - " + command_line.render_path + ": " + summary.warning);
+        output.print("Warning - " + command_line.render_path + ": " + summary.warning);
     }
-    TextRenderingGuard text_rendering;
-    RecordingSkin chosen = chooseRecordingSkin(command_line.skin_dir, command_line.background_name,
-                                               summary.header.console, saved, skin_roots);
-    if (!chosen.skin) {
-        common::printLine("Error - " + chosen.error);
-        return 1;
-    }
-    if (!chosen.note.empty()) common::printLine(chosen.note);
+    return summary;
+}
 
-    const display::DisplaySettings settings = config::displaySettingsFrom(saved);
+record::RenderRequest requestOf(const CommandLine& command_line) {
     record::RenderRequest request;
     request.recording = command_line.render_path;
     request.output = command_line.output_path;
     request.fps = command_line.fps;
     request.look.scale = command_line.scale;
     request.look.transparent = command_line.transparent;
+    return request;
+}
+
+}  // namespace
+
+int runRender(const CommandLine& command_line, const config::Settings& saved,
+              const std::vector<std::string>& skin_roots, const common::Output& output) {
+    const std::optional<record::RecordingSummary> summary = checkedRecording(command_line, output);
+    if (!summary) return 1;
+    TextRenderingGuard text_rendering(output);
+    RecordingSkin chosen = chooseRecordingSkin(command_line.skin_dir, command_line.background_name,
+                                               summary->header.console, saved, skin_roots, output);
+    if (!reportChoice(chosen, output)) return 1;
+
+    const display::DisplaySettings settings = config::displaySettingsFrom(saved);
+    const record::RenderRequest request = requestOf(command_line);
 
     InterruptRequest interrupt;
     ProgressPrinter progress(command_line.fps);
@@ -155,9 +164,9 @@ int runRender(const CommandLine& command_line, const config::Settings& saved,
     hooks.stop_requested = [&interrupt] { return interrupt.requested(); };
     hooks.on_progress = [&progress](const record::RenderProgress& p) { progress.update(p); };
     const record::RenderResult result = record::renderRecording(
-        request, summary, *chosen.skin, *chosen.background, settings, hooks);
+        request, *summary, *chosen.skin, *chosen.background, settings, hooks);
     progress.end();
-    return report(result, command_line);
+    return report(result, command_line, output);
 }
 
 }  // namespace ostrel::app

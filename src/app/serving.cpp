@@ -1,7 +1,5 @@
 #include "serving.h"
 
-#include "common/console.h"
-
 namespace ostrel::app {
 
 std::optional<ServePlan> planServing(const std::string& serve_option, int setting_port) {
@@ -29,22 +27,26 @@ std::vector<std::string> pageUrls(const ServePlan& plan) {
     return urls;
 }
 
-bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin) {
+bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin,
+                  const common::Output& output) {
     serve::ServeOptions options;
     options.where = plan.where;
     options.token = plan.token;
     std::string error;
     if (!source.start(options, serve::SkinFiles(skin), error)) {
-        common::printLine("Error - Browser source cannot listen on " + plan.where.address + ":" +
-                          std::to_string(plan.where.port) + ": " + error);
+        output.print("Error - Browser source cannot listen on " + plan.where.address + ":" +
+                     std::to_string(plan.where.port) + ": " + error);
         return false;
     }
-    for (const std::string& url : pageUrls(plan)) common::printLine("Browser source: " + url);
+    for (const std::string& url : pageUrls(plan)) output.print("Browser source: " + url);
     return true;
 }
 
-ServingSession::ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin) {
-    if (plan && startServing(source_, *plan, skin)) feed_.emplace(source_, serve::SkinFiles(skin));
+ServingSession::ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin,
+                               const common::Output& output) {
+    if (plan && startServing(source_, *plan, skin, output)) {
+        feed_.emplace(source_, serve::SkinFiles(skin));
+    }
 }
 
 void ServingSession::framePresented(const display::FrameView& frame) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/console.h"
 #include "display/display_phase.h"
 #include "serve/browser_source.h"
 #include "serve/frame_feed.h"
@@ -28,12 +29,15 @@ std::optional<ServePlan> planServing(const std::string& serve_option, int settin
 // as no other computer can open those two.
 std::vector<std::string> pageUrls(const ServePlan& plan);
 
-// Starts serving the skin's picture; on failure prints one error line and
-// returns false, and the display runs without it.
-bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin);
+// Starts serving the skin's picture and prints the pages' addresses on
+// `output`; on failure prints one error line there and returns false, and
+// the display runs without it.
+bool startServing(serve::BrowserSource& source, const ServePlan& plan, const skin::Skin& skin,
+                  const common::Output& output);
 
 // The browser source for one display phase, when planned: started at
-// construction, stopped at destruction. `skin` must outlive it.
+// construction, stopped at destruction. `skin` must outlive it. What
+// starting says goes to `output`.
 class ServingSession;
 
 // What the frame loop calls after each presentation; it shares the session,
@@ -47,7 +51,8 @@ display::SkinObserver skinObserverOf(std::shared_ptr<ServingSession> session);
 
 class ServingSession final {
 public:
-    ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin);
+    ServingSession(const std::optional<ServePlan>& plan, const skin::Skin& skin,
+                   const common::Output& output);
     ServingSession(const ServingSession&) = delete;
     ServingSession& operator=(const ServingSession&) = delete;
 

@@ -11,17 +11,12 @@ namespace ostrel::app {
 StdoutSilencer::StdoutSilencer() {
     std::fflush(stdout);
     std::cout.flush();
-    saved_fd_ = ::dup(STDOUT_FILENO);
-    const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_fd_ < 0 || null_fd < 0) {
-        // Without a spare descriptor we would rather keep the banners than lose the console.
-        if (null_fd >= 0) ::close(null_fd);
-        if (saved_fd_ >= 0) ::close(saved_fd_);
-        saved_fd_ = -1;
-        return;
-    }
-    ::dup2(null_fd, STDOUT_FILENO);
-    ::close(null_fd);
+    common::FileDescriptor saved(::dup(STDOUT_FILENO));
+    const common::FileDescriptor null_device(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    // Without a spare descriptor we would rather keep the banners than lose the console.
+    if (!saved.valid() || !null_device.valid()) return;
+    ::dup2(null_device.get(), STDOUT_FILENO);
+    saved_ = std::move(saved);
 }
 
 StdoutSilencer::~StdoutSilencer() {
@@ -29,12 +24,11 @@ StdoutSilencer::~StdoutSilencer() {
 }
 
 void StdoutSilencer::restore() {
-    if (saved_fd_ < 0) return;
+    if (!saved_.valid()) return;
     std::fflush(stdout);
     std::cout.flush();
-    ::dup2(saved_fd_, STDOUT_FILENO);
-    ::close(saved_fd_);
-    saved_fd_ = -1;
+    ::dup2(saved_.get(), STDOUT_FILENO);
+    saved_.close();
 }
 
 }  // namespace ostrel::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_descriptor.h"
+
 namespace ostrel::app {
 
 // Points standard output at the null device for as long as it lives, so that
@@ -16,7 +18,7 @@ public:
     void restore();
 
 private:
-    int saved_fd_ = -1;
+    common::FileDescriptor saved_;  // the real standard output while silenced
 };
 
 }  // namespace ostrel::app

@@ -29,11 +29,12 @@ private:
 };
 
 // Standard output, with debug lines when `debug` (the command line's --debug).
+// main makes the one the program prints through and hands it down.
 Output standardOutput(bool debug);
 
-// Writes `msg` and a line end to standard output.
-void printLine(std::string_view msg);
-
+// True when standard error is a terminal, where a redrawn progress line
+// reads as one line; elsewhere (a log file) it would be noise.
+bool progressLineShown();
 // A progress line on standard error that each call redraws in place (a
 // carriage return, then the line, then "erase to the end of the line").
 void redrawProgressLine(std::string_view line);

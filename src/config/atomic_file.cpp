@@ -11,6 +11,8 @@
 #include <optional>
 #include <random>
 
+#include "common/file_descriptor.h"
+
 namespace ostrel::config {
 
 namespace fs = std::filesystem;
@@ -24,20 +26,6 @@ constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
 
 std::string systemError(const std::string& what, const std::string& path, int error) {
     return what + " " + path + ": " + std::strerror(error);
-}
-
-bool writeAll(int fd, const std::string& content) {
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string temporaryPrefix(const fs::path& target) {
@@ -72,7 +60,7 @@ void removeStaleTemporaries(const fs::path& target) {
 // file the user makes; mkstemp would fix 0600 and leave only a umask() round
 // trip to learn the mask.
 struct TemporaryFile {
-    int fd = -1;
+    common::FileDescriptor file;
     std::string path;
 };
 
@@ -84,8 +72,9 @@ std::optional<TemporaryFile> createTemporaryBeside(const fs::path& target, int& 
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
         const std::string path = (target.parent_path() / (prefix + suffix)).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return TemporaryFile{fd, path};
+        common::FileDescriptor file(
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file.valid()) return TemporaryFile{std::move(file), path};
         if (errno != EEXIST) break;
     }
     error = errno;
@@ -102,18 +91,19 @@ void keepAttributes(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-std::string writeAndRename(const TemporaryFile& tmp, const std::string& target,
-                           const std::string& path, const std::string& content,
-                           const struct stat* old) {
-    if (old) keepAttributes(tmp.fd, *old);
-    if (!writeAll(tmp.fd, content) || ::fsync(tmp.fd) != 0) {
+std::string writeAndRename(TemporaryFile& tmp, const std::string& target, const std::string& path,
+                           const std::string& content, const struct stat* old) {
+    const int fd = tmp.file.get();
+    if (old) keepAttributes(fd, *old);
+    if (!common::writeAll(fd, content) || ::fsync(fd) != 0) {
         const int error = errno;
-        ::close(tmp.fd);
+        tmp.file.close();
         ::unlink(tmp.path.c_str());
         return systemError("Cannot write", path, error);
     }
-    if (::close(tmp.fd) != 0 || ::rename(tmp.path.c_str(), target.c_str()) != 0) {
-        const int error = errno;
+    const int close_error = tmp.file.close();
+    if (close_error != 0 || ::rename(tmp.path.c_str(), target.c_str()) != 0) {
+        const int error = close_error != 0 ? close_error : errno;
         ::unlink(tmp.path.c_str());
         return systemError("Cannot replace", path, error);
     }
@@ -126,14 +116,16 @@ std::string writeAndRename(const TemporaryFile& tmp, const std::string& target,
 // save at all there.
 std::string rewriteInPlace(const std::string& target, const std::string& path,
                            const std::string& content) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return systemError("Cannot write", path, errno);
-    const bool written = writeAll(fd, content) &&
+    common::FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.valid()) return systemError("Cannot write", path, errno);
+    const int fd = file.get();
+    const bool written = common::writeAll(fd, content) &&
                          ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
                          ::fsync(fd) == 0;
     const int error = errno;
-    if (::close(fd) != 0 || !written)
-        return systemError("Cannot write", path, written ? errno : error);
+    const int close_error = file.close();
+    if (!written) return systemError("Cannot write", path, error);
+    if (close_error != 0) return systemError("Cannot write", path, close_error);
     return {};
 }
 

@@ -67,9 +67,9 @@ SaveResult keepUnreadableFile(const std::string& filename, const FileRead& read)
     const std::string target = finalLinkTarget(filename);
     const std::string kept = target + ".bad";
     if (::rename(target.c_str(), kept.c_str()) != 0) {
-        return {
-            "Cannot keep the unreadable " + filename + " as " + kept + ": " + std::strerror(errno),
-            {}};
+        return {{"Cannot keep the unreadable " + filename + " as " + kept + ": " +
+                 std::strerror(errno)},
+                {}};
     }
     return {{}, {filename + " could not be read (" + read.error + "); kept it as " + kept}};
 }
@@ -123,7 +123,8 @@ Value Config::load(const std::string& key) const {
 
 SaveResult Config::saveAll(const Settings& values) const {
     if (const auto key = keyThatBreaksLines(values)) {
-        return {"Cannot save " + *key + " in " + filename_ + ": its value holds a line break", {}};
+        return {{"Cannot save " + *key + " in " + filename_ + ": its value holds a line break"},
+                {}};
     }
     const FileRead read = readSettingsFile(filename_);
     SaveResult result;

@@ -5,19 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "setting_table.h"
 #include "settings.h"
 #include "text_file.h"
 
 namespace ostrel::config {
 
-// What a save did. On failure `error` names the file and the reason, and the
-// file is as it was before the save.
-struct [[nodiscard]] SaveResult {
-    std::string error;                  // empty when the file was written
+// What a save did: the program's result form with warnings. On failure
+// `error` names the file and the reason, and the file is as it was before
+// the save.
+struct [[nodiscard]] SaveResult : common::Result<> {
     std::vector<std::string> warnings;  // things the user should know even on success
-
-    bool ok() const { return error.empty(); }
 };
 
 // The settings store: key=value lines in one text file. It keeps nothing in

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/file_descriptor.h"
+
 namespace ostrel::config {
 
 namespace {
@@ -30,22 +32,17 @@ FileRead readSettingsFile(const std::string& path) {
         return unreadable(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode)) return {FileRead::Status::NotAFile, {}, "not a regular file"};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return unreadable(std::strerror(errno));
+    const common::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) return unreadable(std::strerror(errno));
     std::string text;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return unreadable(std::strerror(error));
-        }
+        if (n < 0) return unreadable(std::strerror(errno));
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     if (text.find('\0') != std::string::npos) return unreadable("it holds binary data, not text");
     return {FileRead::Status::Read, std::move(text), {}};
 }

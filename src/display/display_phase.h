@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/console.h"
 #include "common/sdl_handles.h"
@@ -30,7 +31,7 @@
 // latched, so an offscreen renderer composing from it draws the same
 // picture. `clock` replaces the monotonic clock (microseconds) for tests.
 // The loop's console lines (connection notices, warnings, and with debug
-// lines on every packet) go to `output`.
+// lines on every packet) go to `output`, which every caller names.
 namespace ostrel::display {
 
 using link::Micros;
@@ -53,13 +54,15 @@ using MonotonicClock = std::function<Micros()>;
 using SkinObserver = std::function<void(skin::Skin& skin)>;
 
 struct FrameLoopHooks {
+    explicit FrameLoopHooks(common::Output console) : output(std::move(console)) {}
+
     link::InputSource* source = nullptr;  // not owned; the serial port when null
     PacketObserver packet_observer;
     FrameObserver frame_observer;
     MonotonicClock clock;                 // std::chrono::steady_clock when empty
     std::vector<MenuEntry> menu_entries;  // right-click menu entries after the first
     SkinObserver skin_reloaded;
-    common::Output output = common::standardOutput(false);
+    common::Output output;
 };
 
 // The loop's bookkeeping between wakes.
@@ -99,7 +102,7 @@ struct LoopState {
 struct DisplayPhase {
     DisplayPhase(link::LinkState& link_state, const DisplaySettings& display_settings,
                  skin::Skin& current_skin, const skin::Background& current_background,
-                 FrameLoopHooks frame_hooks = {});
+                 FrameLoopHooks frame_hooks);
 
     Micros now() const;
 

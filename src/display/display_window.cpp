@@ -101,16 +101,16 @@ void handleMouseMotion(DisplayPhase& phase, const SDL_MouseMotionEvent& event) {
 
 }  // namespace
 
-GraphicsLayer::GraphicsLayer() {
+GraphicsLayer::GraphicsLayer(const common::Output& output) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     video_ = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!video_) {
-        common::printLine(std::string("Error - Unable to start the display: ") + SDL_GetError());
+        output.print(std::string("Error - Unable to start the display: ") + SDL_GetError());
         return;
     }
     text_ = TTF_Init() == 0;
     if (!text_) {
-        common::printLine(std::string("Error - Unable to start text rendering: ") + TTF_GetError());
+        output.print(std::string("Error - Unable to start text rendering: ") + TTF_GetError());
     }
     // Without PNG support the icon is simply not loaded; its warning says why.
     IMG_Init(IMG_INIT_PNG);
@@ -130,17 +130,17 @@ std::string windowCaption(const std::string& device_name, int width, int height)
 
 bool openDisplayWindow(DisplayPhase& phase) {
     DisplayState& state = phase.state;
-    const common::SurfacePtr icon = loadIcon(common::resource_path("icon.png"));
+    const common::Output& output = phase.hooks.output;
+    const common::SurfacePtr icon = loadIcon(common::resource_path("icon.png"), output);
     const std::string font_path = common::fontFile();
-    state.menu_font = loadFont(font_path, phase.settings.menu_font_size);
-    state.font = loadFont(font_path, rcm_font_size);
+    state.menu_font = loadFont(font_path, phase.settings.menu_font_size, output);
+    state.font = loadFont(font_path, rcm_font_size, output);
     state.window_width = phase.background->width;
     state.window_height = phase.background->height;
 
     phase.window = createWindow(phase, icon.get());
     if (!phase.window) {
-        common::printLine(std::string("Error - Unable to open the display window: ") +
-                          SDL_GetError());
+        output.print(std::string("Error - Unable to open the display window: ") + SDL_GetError());
         return false;
     }
     state.gameDisplay = SDL_GetWindowSurface(phase.window.get());

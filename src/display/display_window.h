@@ -12,10 +12,10 @@ namespace ostrel::display {
 // its own reference on text rendering (which the program started earlier
 // and which must outlive the skins' counter fonts). Sets the hint that keeps
 // the window framebuffer off the software GL path, so X11 shared memory
-// presents it.
+// presents it. What fails to start is said on `output`.
 class GraphicsLayer final {
 public:
-    GraphicsLayer();
+    explicit GraphicsLayer(const common::Output& output);
     ~GraphicsLayer();
     GraphicsLayer(const GraphicsLayer&) = delete;
     GraphicsLayer& operator=(const GraphicsLayer&) = delete;
@@ -32,7 +32,7 @@ std::string windowCaption(const std::string& device_name, int width, int height)
 // The opening steps: icon, fonts, the window at the background's size with
 // its caption, the X connection to wait on, and a first frame due that
 // composes the skin at rest. Needs a GraphicsLayer. False, after an error
-// line, when the window cannot be made.
+// line, when the window cannot be made. Its lines go to the hooks' output.
 bool openDisplayWindow(DisplayPhase& phase);
 
 // Asks for a window of width x height window pixels and draws for that

@@ -21,16 +21,12 @@ constexpr std::uint32_t FILE_EVENTS = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FR
 
 }  // namespace
 
-FolderWatch::FolderWatch() : descriptor_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-
-FolderWatch::~FolderWatch() {
-    if (descriptor_ >= 0) close(descriptor_);
-}
+FolderWatch::FolderWatch() : instance_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
 // A folder watched before keeps its watch: removing one makes the kernel
 // report it gone, which would read as a change.
 void FolderWatch::watchFiles(const std::vector<std::string>& files) {
-    if (descriptor_ < 0) return;
+    if (!instance_.valid()) return;
     std::map<std::string, std::set<std::string>> wanted;
     for (const std::string& file : files) {
         const fs::path path(file);
@@ -42,13 +38,13 @@ void FolderWatch::watchFiles(const std::vector<std::string>& files) {
             ++it;
             continue;
         }
-        inotify_rm_watch(descriptor_, it->second.watch);
+        inotify_rm_watch(instance_.get(), it->second.watch);
         it = folders_.erase(it);
     }
     for (auto& [folder, names] : wanted) {
         auto found = folders_.find(folder);
         if (found == folders_.end()) {
-            const int watch = inotify_add_watch(descriptor_, folder.c_str(), FILE_EVENTS);
+            const int watch = inotify_add_watch(instance_.get(), folder.c_str(), FILE_EVENTS);
             if (watch < 0) continue;
             found = folders_.emplace(folder, Folder{watch, {}}).first;
         }
@@ -77,11 +73,11 @@ bool FolderWatch::concernsWatchedFile(int watch, const std::string& name) const 
 }
 
 bool FolderWatch::takeChanges() {
-    if (descriptor_ < 0) return false;
+    if (!instance_.valid()) return false;
     alignas(inotify_event) char buffer[16 * 1024];
     bool changed = false;
     for (;;) {
-        const ssize_t got = read(descriptor_, buffer, sizeof buffer);
+        const ssize_t got = read(instance_.get(), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return changed;
         for (std::size_t at = 0; at < static_cast<std::size_t>(got);) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_descriptor.h"
+
 // Tells when files change, through the kernel's inotify: nothing runs and
 // nothing is polled while they stay as they are. It watches the folders
 // that hold the files, not the files themselves, so that a file an editor
@@ -15,14 +17,11 @@ namespace ostrel::display {
 class FolderWatch final {
 public:
     FolderWatch();
-    ~FolderWatch();
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
 
     // False when the kernel gave no inotify instance (then nothing is seen).
-    bool ok() const { return descriptor_ >= 0; }
+    bool ok() const { return instance_.valid(); }
     // Readable when something happened; -1 without an instance.
-    int descriptor() const { return descriptor_; }
+    int descriptor() const { return instance_.get(); }
 
     // Watches exactly these files (full paths) from now on: writes closed,
     // files created, deleted, or renamed in or out under their names. A
@@ -43,7 +42,7 @@ private:
     bool isWatch(int watch) const;
     void forget(int watch);
 
-    int descriptor_ = -1;
+    common::FileDescriptor instance_;
     std::map<std::string, Folder> folders_;  // by path
 };
 

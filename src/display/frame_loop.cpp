@@ -277,7 +277,7 @@ void waitForWork(DisplayPhase& phase) {
 
 int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,
                     const skin::Background& background, FrameLoopHooks hooks) {
-    GraphicsLayer graphics;
+    GraphicsLayer graphics(hooks.output);
     int status = 1;
     if (graphics.ok()) {
         DisplayPhase phase(link, settings, skin, background, std::move(hooks));

@@ -15,7 +15,7 @@ namespace ostrel::display {
 // graphics layer. Returns the exit status: 0, or 1 when the graphics layer
 // or the window could not be opened at all.
 int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,
-                    const skin::Background& background, FrameLoopHooks hooks = {});
+                    const skin::Background& background, FrameLoopHooks hooks);
 
 // One wake of the loop without its wait: every queued window event, the
 // link's read, the packets applied, a presentation when one is due.

@@ -141,7 +141,7 @@ void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
     std::vector<std::string> folders;
     for (const std::string& root : skin_roots) folders.push_back(root + "/skins");
     no_skins_message_ = "No skins found in " + joined(folders, " or ");
-    common::printLine("WARNING: " + no_skins_message_);
+    output_.print("WARNING: " + no_skins_message_);
 }
 
 void LauncherWindow::createSelectors() {
@@ -257,7 +257,7 @@ void LauncherWindow::setTabOrderByReading() {
 void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
     QMenu* settings = menuBar()->addMenu("Settings");
     connect(settings->addAction("Edit Settings"), &QAction::triggered, this,
-            [this] { showSettingsWindow(cfg_, this); });
+            [this] { showSettingsWindow(cfg_, output_, this); });
     if (!profiles.profiles_folder.empty()) {
         new ProfileMenu(menuBar()->addMenu("Profiles"), profiles,
                         [this](const std::string& problem) { reportGoFailure(problem); });
@@ -442,7 +442,7 @@ bool LauncherWindow::claimSelectedPort() {
         dropGo();
         return false;
     }
-    if (!claimed.error.empty()) common::printLine("WARNING: " + claimed.error);
+    if (!claimed.error.empty()) output_.print("WARNING: " + claimed.error);
     handover_.port_claim = std::move(claimed.claim);
     return true;
 }
@@ -473,7 +473,7 @@ bool LauncherWindow::saveSelection() {
     selection.set("background_image", oneLine(handover_.current_background->rel_image));
     selection.set("show_counters", handover_.show_counters ? 1LL : 0LL);
     const config::SaveResult saved = cfg_.saveAll(selection);
-    for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
+    for (const std::string& warning : saved.warnings) output_.print("WARNING: " + warning);
     if (!saved.ok()) reportGoFailure("Could not save settings: " + saved.error);
     return saved.ok();
 }
@@ -492,7 +492,7 @@ void LauncherWindow::dropGo() {
 // The console keeps its line, as every error of the program has one; the
 // status line under Go is where a user without a console looks.
 void LauncherWindow::reportGoFailure(const std::string& message) {
-    common::printLine("ERROR: " + message);
+    output_.print("ERROR: " + message);
     go_status_->setText(QString::fromStdString(message));
     go_status_->show();
 }

@@ -61,9 +61,8 @@ class LauncherWindow final : public QMainWindow {
     Q_OBJECT
 public:
     // Console lines (warnings, and with debug lines on the ports found) go
-    // to `output`.
-    LauncherWindow(config::Config& cfg, Handover& handover,
-                   common::Output output = common::standardOutput(false));
+    // to `output`, as do the settings dialog's.
+    LauncherWindow(config::Config& cfg, Handover& handover, common::Output output);
     void build(const LauncherOptions& options);
 
     void refreshPorts();

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <optional>
 
+#include "common/file_descriptor.h"
+
 namespace ostrel::launcher {
 
 namespace fs = std::filesystem;
@@ -116,8 +118,9 @@ std::string inUse(const std::string& path) {
 // What opening the device ourselves says, or nothing when it opens as a
 // terminal.
 std::optional<std::string> probeDevice(const std::string& path, const struct stat& info) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const common::FileDescriptor device(
+        ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!device.valid()) {
         const int error = errno;
         if (error == EACCES || error == EPERM) return permissionDenied(path, info);
         if (error == EBUSY) return inUse(path);
@@ -125,9 +128,7 @@ std::optional<std::string> probeDevice(const std::string& path, const struct sta
         return std::nullopt;
     }
     termios attributes{};
-    const bool terminal = ::tcgetattr(fd, &attributes) == 0;
-    ::close(fd);
-    if (!terminal) return notSerial(path);
+    if (::tcgetattr(device.get(), &attributes) != 0) return notSerial(path);
     return std::nullopt;
 }
 

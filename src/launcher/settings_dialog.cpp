@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "common/console.h"
 #include "layout_helpers.h"
 #include "validated_spin_box.h"
 #include "window_icon.h"
@@ -51,7 +50,8 @@ std::vector<std::string_view> groupsInOrder() {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(config::Config& cfg, QWidget* parent) : QDialog(parent), cfg_(cfg) {
+SettingsDialog::SettingsDialog(config::Config& cfg, common::Output output, QWidget* parent)
+    : QDialog(parent), cfg_(cfg), output_(std::move(output)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     setIcon(this);
@@ -178,9 +178,9 @@ config::Settings SettingsDialog::valuesToSave() const {
 
 void SettingsDialog::saveSettings() {
     const config::SaveResult saved = cfg_.saveAll(valuesToSave());
-    for (const std::string& warning : saved.warnings) common::printLine("WARNING: " + warning);
+    for (const std::string& warning : saved.warnings) output_.print("WARNING: " + warning);
     if (!saved.ok()) {
-        common::printLine("ERROR: Could not save settings: " + saved.error);
+        output_.print("ERROR: Could not save settings: " + saved.error);
         showMessage("Settings not saved: " + QString::fromStdString(saved.error));
         return;
     }
@@ -197,8 +197,9 @@ void SettingsDialog::showMessage(const QString& text) {
     message_->show();
 }
 
-SettingsDialog* showSettingsWindow(config::Config& cfg, QWidget* parent) {
-    auto* dialog = new SettingsDialog(cfg, parent);
+SettingsDialog* showSettingsWindow(config::Config& cfg, const common::Output& output,
+                                   QWidget* parent) {
+    auto* dialog = new SettingsDialog(cfg, output, parent);
     dialog->show();
     return dialog;
 }

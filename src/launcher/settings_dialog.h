@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/console.h"
 #include "config/config.h"
 
 class QCheckBox;
@@ -18,11 +19,11 @@ class ValidatedSpinBox;
 // The settings dialog: one box per group of the settings table, each setting
 // a check box or a spin box with its range shown under it. It reads the
 // settings when it opens and writes them only on Save; Cancel and the close
-// control discard every change.
+// control discard every change. Its console lines go to `output`.
 class SettingsDialog final : public QDialog {
     Q_OBJECT
 public:
-    SettingsDialog(config::Config& cfg, QWidget* parent);
+    SettingsDialog(config::Config& cfg, common::Output output, QWidget* parent);
 
     // Saves every setting the dialog shows with one save, then closes the
     // dialog. A file that cannot be written is reported on the console and in
@@ -48,12 +49,14 @@ private:
     void showMessage(const QString& text);
 
     config::Config& cfg_;
+    common::Output output_;
     std::vector<SettingControl> controls_;
     QLabel* message_ = nullptr;
 };
 
 // Opens a new settings dialog over `parent`, application-modal, and returns at
 // once. The dialog deletes itself when it closes.
-SettingsDialog* showSettingsWindow(config::Config& cfg, QWidget* parent);
+SettingsDialog* showSettingsWindow(config::Config& cfg, const common::Output& output,
+                                   QWidget* parent);
 
 }  // namespace ostrel::launcher

@@ -69,13 +69,10 @@ PortClaim::~PortClaim() {
     release();
 }
 
-PortClaim::PortClaim(PortClaim&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
-
 PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
     if (this != &other) {
         release();
-        fd_ = std::exchange(other.fd_, -1);
+        file_ = std::move(other.file_);
         path_ = std::move(other.path_);
     }
     return *this;
@@ -83,10 +80,9 @@ PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
 
 // Unlinked while still locked, so that no one can lock the old file after.
 void PortClaim::release() {
-    if (fd_ < 0) return;
+    if (!file_.valid()) return;
     ::unlink(path_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    file_.close();
 }
 
 ClaimResult PortClaims::claim(const std::string& device, const std::string& profile) const {
@@ -95,28 +91,26 @@ ClaimResult PortClaims::claim(const std::string& device, const std::string& prof
     std::filesystem::create_directories(folder, made);
     const std::string path = (std::filesystem::path(folder) / claimName(device)).string();
     for (int attempt = 0; attempt < CLAIM_TRIES; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
+        common::FileDescriptor file(
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (!file.valid()) {
             result.error = systemError("Cannot claim the port in", path);
             return result;
         }
+        const int fd = file.get();
         struct flock lock = wholeFile(F_WRLCK);
         if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
             if (errno == EAGAIN || errno == EACCES)
                 result.holder = readProfile(fd);
             else
                 result.error = systemError("Cannot lock", path);
-            ::close(fd);
             return result;
         }
-        if (!stillLinked(fd, path)) {
-            ::close(fd);
-            continue;
-        }
+        if (!stillLinked(fd, path)) continue;
         const std::string text = profile + "\n";
         const bool written = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, text.data(), text.size(), 0) ==
                                                             static_cast<ssize_t>(text.size());
-        result.claim = PortClaim(fd, path);
+        result.claim = PortClaim(std::move(file), path);
         if (!written) result.error = systemError("Cannot write", path);
         return result;
     }
@@ -126,13 +120,11 @@ ClaimResult PortClaims::claim(const std::string& device, const std::string& prof
 
 std::optional<std::string> PortClaims::holderOf(const std::string& device) const {
     const std::string path = (std::filesystem::path(folder) / claimName(device)).string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return std::nullopt;
+    const common::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!file.valid()) return std::nullopt;
     struct flock lock = wholeFile(F_WRLCK);
-    std::optional<std::string> holder;
-    if (::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK) holder = readProfile(fd);
-    ::close(fd);
-    return holder;
+    if (::fcntl(file.get(), F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK) return std::nullopt;
+    return readProfile(file.get());
 }
 
 }  // namespace ostrel::link

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "common/file_descriptor.h"
+
 // Which serial ports the running copies of the program have open, so that
 // each launcher can mark a port another copy already reads. Every open port
 // is claimed by a small file in a shared folder (the user's runtime folder),
@@ -15,17 +17,18 @@ class PortClaim final {
 public:
     PortClaim() = default;
     ~PortClaim();
-    PortClaim(PortClaim&& other) noexcept;
+    PortClaim(PortClaim&& other) noexcept = default;
     PortClaim& operator=(PortClaim&& other) noexcept;
 
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return file_.valid(); }
 
 private:
     friend struct PortClaims;
-    PortClaim(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    PortClaim(common::FileDescriptor file, std::string path)
+        : file_(std::move(file)), path_(std::move(path)) {}
     void release();
 
-    int fd_ = -1;
+    common::FileDescriptor file_;
     std::string path_;
 };
 

@@ -38,27 +38,22 @@ bool needsEvenSize(OutputKind kind) {
     return kind == OutputKind::WebM || kind == OutputKind::Mp4;
 }
 
-SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, int height,
-                          int fps) {
-    SinkOpening opening;
+common::Result<std::unique_ptr<FrameSink>> openFrameSink(OutputKind kind, const std::string& path,
+                                                         int width, int height, int fps) {
     if (kind == OutputKind::PngFrames) {
         std::error_code ec;
         std::filesystem::create_directories(path, ec);
         if (ec || !std::filesystem::is_directory(path, ec)) {
-            opening.error = "Unable to create the folder " + path;
-            return opening;
+            return {.error = "Unable to create the folder " + path};
         }
-        opening.sink =
-            std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path, width, height));
-        return opening;
+        return common::success<std::unique_ptr<FrameSink>>(
+            std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path, width, height)));
     }
-    auto video = std::make_unique<VideoFile>(kind, path, width, height, fps);
-    if (!video->opened()) {
-        opening.error = video->error();
-        return opening;
-    }
-    opening.sink = std::make_unique<ThreadedSink>(std::move(video));
-    return opening;
+    common::Result<std::unique_ptr<VideoFile>> video =
+        VideoFile::open(kind, path, width, height, fps);
+    if (!video.ok()) return {.error = video.error};
+    return common::success<std::unique_ptr<FrameSink>>(
+        std::make_unique<ThreadedSink>(std::move(video.value)));
 }
 
 }  // namespace ostrel::record

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
+
 namespace ostrel::record {
 
 // What a rendered recording becomes, chosen by the output path.
@@ -36,12 +38,9 @@ public:
     virtual const std::string& error() const = 0;
 };
 
-struct SinkOpening {
-    std::unique_ptr<FrameSink> sink;
-    std::string error;
-};
-
-// Opens the output at `path` for frames of width x height at `fps`.
-SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, int height, int fps);
+// Opens the output at `path` for frames of width x height at `fps`; the
+// error names the output when it cannot be made.
+common::Result<std::unique_ptr<FrameSink>> openFrameSink(OutputKind kind, const std::string& path,
+                                                         int width, int height, int fps);
 
 }  // namespace ostrel::record

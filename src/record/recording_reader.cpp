@@ -221,22 +221,15 @@ RecordingSummary summariseRecording(std::istream& in) {
     return summary;
 }
 
-OpenRecording openRecording(const std::string& path) {
-    OpenRecording result;
+common::Result<RecordingFile> openRecording(const std::string& path) {
     std::error_code ec;
     // Anything but a regular file could block (a FIFO) or never end (a device).
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        result.error = "No recording file at " + path;
-        return result;
-    }
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {.error = "No recording file at " + path};
     auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
-        result.error = "Unable to open the recording " + path;
-        return result;
-    }
-    result.reader = std::make_unique<RecordingReader>(*file);
-    result.file = std::move(file);
-    return result;
+    if (!*file) return {.error = "Unable to open the recording " + path};
+    auto reader = std::make_unique<RecordingReader>(*file);
+    return common::success(RecordingFile{std::move(file), std::move(reader)});
 }
 
 }  // namespace ostrel::record

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "recording_format.h"
 
 namespace ostrel::record {
@@ -70,13 +71,12 @@ struct RecordingSummary {
 };
 RecordingSummary summariseRecording(std::istream& in);
 
-// An open recording file with its reader. `error` names the file when it
-// cannot be opened.
-struct OpenRecording {
+// An open recording file with its reader, which reads `file`.
+struct RecordingFile {
     std::unique_ptr<std::istream> file;
     std::unique_ptr<RecordingReader> reader;
-    std::string error;
 };
-OpenRecording openRecording(const std::string& path);
+// The error names the file when it cannot be opened.
+common::Result<RecordingFile> openRecording(const std::string& path);
 
 }  // namespace ostrel::record

@@ -12,12 +12,12 @@ namespace fs = std::filesystem;
 
 bool RecordingSession::startTo(const std::string& path) {
     stop();
-    std::string error;
-    writer_ = RecordingWriter::start(path, error);
-    if (!writer_) {
-        output_.print("Error - " + error);
+    common::Result<std::unique_ptr<RecordingWriter>> started = RecordingWriter::start(path);
+    if (!started.ok()) {
+        output_.print("Error - " + started.error);
         return false;
     }
+    writer_ = std::move(started.value);
     output_.print("Recording to " + path);
     started_ = std::chrono::steady_clock::now();
     return true;
@@ -39,12 +39,12 @@ void RecordingSession::toggle() {
 
 void RecordingSession::stop() {
     if (!writer_) return;
-    const std::string error = writer_->stop();
+    const common::Result<> stopped = writer_->stop();
     const std::string path = writer_->path();
     const std::size_t packets = writer_->packets();
     writer_.reset();
-    if (!error.empty()) {
-        output_.print("Error - " + error);
+    if (!stopped.ok()) {
+        output_.print("Error - " + stopped.error);
         return;
     }
     output_.print("Recording stopped: " + std::to_string(packets) + " packets in " + path);

@@ -14,24 +14,25 @@ namespace {
 constexpr std::chrono::seconds SYNC_INTERVAL{1};
 }
 
-std::unique_ptr<RecordingWriter> RecordingWriter::start(const std::string& path,
-                                                        std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "Unable to create the recording " + path + " (" + std::strerror(errno) + ")";
-        return nullptr;
+common::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::start(const std::string& path) {
+    common::FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+        return {.error =
+                    "Unable to create the recording " + path + " (" + std::strerror(errno) + ")"};
     }
-    std::unique_ptr<RecordingWriter> writer(new RecordingWriter(path, fd));
+    std::unique_ptr<RecordingWriter> writer(new RecordingWriter(path, std::move(file)));
     writer->pending_ = openingHeader(std::chrono::system_clock::now());
     writer->thread_ = std::thread([w = writer.get()] { w->run(); });
-    return writer;
+    return common::success(std::move(writer));
 }
 
-RecordingWriter::RecordingWriter(std::string path, int fd)
-    : path_(std::move(path)), fd_(fd), started_(std::chrono::steady_clock::now()) {}
+RecordingWriter::RecordingWriter(std::string path, common::FileDescriptor file)
+    : path_(std::move(path)), file_(std::move(file)), started_(std::chrono::steady_clock::now()) {}
 
 RecordingWriter::~RecordingWriter() {
-    stop();
+    // What went wrong was reported by takeError() or the caller's stop().
+    [[maybe_unused]] const common::Result<> stopped = stop();
 }
 
 void RecordingWriter::addPacket(std::chrono::steady_clock::time_point arrived,
@@ -60,17 +61,6 @@ void RecordingWriter::addPacket(std::chrono::steady_clock::time_point arrived,
     line_.clear();
 }
 
-bool RecordingWriter::writeAll(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 // Swaps the buffer out under the lock and writes it outside, so the frame
 // loop waits at most for a swap, never for the disk. The data also goes to
 // the device once a second, which keeps the loss after a power cut small.
@@ -86,12 +76,12 @@ void RecordingWriter::run() {
             writing.swap(pending_);
         }
         if (writing.empty() && !stopping) continue;
-        const bool wrote = writeAll(writing);
+        const bool wrote = common::writeAll(file_.get(), writing);
         const int write_errno = errno;
         writing.clear();
         const auto now = std::chrono::steady_clock::now();
         if (wrote && (stopping || now - last_sync >= SYNC_INTERVAL)) {
-            ::fdatasync(fd_);
+            ::fdatasync(file_.get());
             last_sync = now;
         }
         if (wrote) continue;
@@ -102,7 +92,7 @@ void RecordingWriter::run() {
     }
 }
 
-std::string RecordingWriter::stop() {
+common::Result<> RecordingWriter::stop() {
     if (thread_.joinable()) {
         {
             const std::lock_guard lock(mutex_);
@@ -112,14 +102,12 @@ std::string RecordingWriter::stop() {
         thread_.join();
         final_error_ = error_;
     }
-    if (fd_ >= 0) {
-        if (::close(fd_) != 0 && final_error_.empty()) {
-            final_error_ =
-                "Unable to finish the recording " + path_ + " (" + std::strerror(errno) + ")";
-        }
-        fd_ = -1;
+    const int close_error = file_.close();
+    if (close_error != 0 && final_error_.empty()) {
+        final_error_ =
+            "Unable to finish the recording " + path_ + " (" + std::strerror(close_error) + ")";
     }
-    return final_error_;
+    return {final_error_};
 }
 
 std::optional<std::string> RecordingWriter::takeError() {

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <thread>
 
+#include "common/file_descriptor.h"
+#include "common/result.h"
+
 namespace ostrel::record {
 
 // Writes a recording while the frame loop runs. The loop only appends lines
@@ -21,9 +24,9 @@ public:
     static constexpr std::chrono::milliseconds WRITE_INTERVAL{250};
 
     // Creates (or empties) the file at `path`, writes the opening header and
-    // starts the writer thread; the recording's clock starts now. Null, with
-    // `error` naming the file and the reason, when it cannot be created.
-    static std::unique_ptr<RecordingWriter> start(const std::string& path, std::string& error);
+    // starts the writer thread; the recording's clock starts now. The error
+    // names the file and the reason when it cannot be created.
+    static common::Result<std::unique_ptr<RecordingWriter>> start(const std::string& path);
     ~RecordingWriter();
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
@@ -34,9 +37,9 @@ public:
     // from the frame loop only; never waits for the disk.
     void addPacket(std::chrono::steady_clock::time_point arrived, std::string_view packet);
 
-    // Writes what is left, closes the file and ends the thread. Returns the
-    // first write error, or the empty text. Later calls return it again.
-    std::string stop();
+    // Writes what is left, closes the file and ends the thread. Fails with
+    // the first write error; later calls return the same.
+    common::Result<> stop();
 
     // The first write error, once; nothing while the writes go well. After an
     // error the writer drops further packets.
@@ -47,12 +50,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    RecordingWriter(std::string path, int fd);
+    RecordingWriter(std::string path, common::FileDescriptor file);
     void run();
-    bool writeAll(const std::string& bytes);
 
     const std::string path_;
-    int fd_ = -1;
+    common::FileDescriptor file_;
     const std::chrono::steady_clock::time_point started_;
     std::string console_;  // frame loop only
     std::size_t packet_length_ = 0;

@@ -59,19 +59,21 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
                              const display::DisplaySettings& settings, const RenderHooks& hooks) {
     const auto kind = outputKindOf(request.output);
     if (!kind) return failed("The output must end in .webm, .mov, .mp4 or /: " + request.output);
-    OpenRecording recording = openRecording(request.recording);
-    if (!recording.reader) return failed(recording.error);
-    if (!recording.reader->readHeader()) return failed(recording.reader->error());
+    common::Result<RecordingFile> recording = openRecording(request.recording);
+    if (!recording.ok()) return failed(recording.error);
+    RecordingReader& reader = *recording.value.reader;
+    if (!reader.readHeader()) return failed(reader.error());
 
     RenderLook look = request.look;
     look.even_size = needsEvenSize(*kind);
     FrameRenderer renderer(skin, background, settings, look);
     const SDL_Point size = renderer.size();
-    SinkOpening opening = openFrameSink(*kind, request.output, size.x, size.y, request.fps);
-    if (!opening.sink) return failed(opening.error);
-    FrameSink& sink = *opening.sink;
+    common::Result<std::unique_ptr<FrameSink>> opened =
+        openFrameSink(*kind, request.output, size.x, size.y, request.fps);
+    if (!opened.ok()) return failed(opened.error);
+    FrameSink& sink = *opened.value;
 
-    PacketFeed feed(*recording.reader);
+    PacketFeed feed(reader);
     const std::int64_t total = frameCount(summary.last_time_us, request.fps);
     RenderResult result;
     result.outcome = RenderResult::Outcome::Done;

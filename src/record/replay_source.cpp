@@ -18,27 +18,23 @@ std::string adapterBytes(const std::string& bits) {
 
 }  // namespace
 
-std::unique_ptr<ReplaySource> ReplaySource::open(const std::string& path, Repeat repeat,
-                                                 std::string& error) {
+common::Result<std::unique_ptr<ReplaySource>> ReplaySource::open(const std::string& path,
+                                                                 Repeat repeat) {
     std::unique_ptr<ReplaySource> source(new ReplaySource(path, repeat));
-    if (!source->rewind(error)) return nullptr;
-    return source;
+    common::Result<> rewound = source->rewind();
+    if (!rewound.ok()) return {.error = std::move(rewound.error)};
+    return common::success(std::move(source));
 }
 
-bool ReplaySource::rewind(std::string& error) {
-    OpenRecording recording = openRecording(path_);
-    if (!recording.reader) {
-        error = recording.error;
-        return false;
-    }
-    if (!recording.reader->readHeader()) {
-        error = path_ + ": " + recording.reader->error();
-        return false;
-    }
-    file_ = std::move(recording.file);
-    reader_ = std::move(recording.reader);
+common::Result<> ReplaySource::rewind() {
+    common::Result<RecordingFile> recording = openRecording(path_);
+    if (!recording.ok()) return {recording.error};
+    RecordingFile& opened = recording.value;
+    if (!opened.reader->readHeader()) return {path_ + ": " + opened.reader->error()};
+    file_ = std::move(opened.file);
+    reader_ = std::move(opened.reader);
     advance();
-    return true;
+    return {};
 }
 
 void ReplaySource::advance() {
@@ -55,8 +51,7 @@ std::optional<link::Micros> ReplaySource::wakeAt() const {
 void ReplaySource::finishPass(link::Micros now_us) {
     const std::string problem = reader_->error();
     if (repeat_ == Repeat::Loop && problem.empty()) {
-        std::string error;
-        if (rewind(error) && has_next_) {
+        if (rewind().ok() && has_next_) {
             pass_start_us_ = std::max(now_us, last_arrival_us_ + LOOP_GAP_US);
             if (on_restart) on_restart();
             return;

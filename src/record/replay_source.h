@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "link/input_source.h"
 #include "recording_format.h"
 #include "recording_reader.h"
@@ -20,10 +21,10 @@ class ReplaySource final : public link::InputSource {
 public:
     enum class Repeat { Once, Loop };
 
-    // Opens the recording at `path` and reads its header. Null, with `error`
-    // naming the file and the line, when it cannot be played.
-    static std::unique_ptr<ReplaySource> open(const std::string& path, Repeat repeat,
-                                              std::string& error);
+    // Opens the recording at `path` and reads its header. The error names
+    // the file and the line when it cannot be played.
+    static common::Result<std::unique_ptr<ReplaySource>> open(const std::string& path,
+                                                              Repeat repeat);
 
     link::SourceRead read(link::Micros now_us) override;
     int descriptor() const override { return -1; }
@@ -39,7 +40,7 @@ public:
 
 private:
     ReplaySource(std::string path, Repeat repeat) : path_(std::move(path)), repeat_(repeat) {}
-    bool rewind(std::string& error);
+    common::Result<> rewind();
     void advance();
     void finishPass(link::Micros now_us);
 

@@ -9,13 +9,14 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <mutex>
+#include <vector>
 
 namespace ostrel::record {
 
 namespace {
 
-// Encoder, container and pixel format of each kind, with the options that
-// favour speed where the picture (flat artwork) loses nothing by it.
+// Encoder, container and pixel format of each kind.
 struct Format {
     const char* encoder;
     const char* container;
@@ -35,29 +36,27 @@ Format formatOf(OutputKind kind, int width) {
     }
 }
 
-void setEncoderOptions(OutputKind kind, AVCodecContext* codec) {
-    void* options = codec->priv_data;
+struct EncoderOption {
+    const char* name;
+    const char* value;
+};
+
+// The options that favour speed where the picture (flat artwork) loses
+// nothing by it. prores_aw has no profile option: it writes 4444 for the
+// pixel format with alpha.
+std::vector<EncoderOption> encoderOptions(OutputKind kind, const std::string& encoder) {
     switch (kind) {
         case OutputKind::WebM:
             // Constant quality; realtime mode with row threads keeps VP9 at
-            // several times real time for skin-sized pictures.
-            codec->bit_rate = 0;
-            av_opt_set(options, "crf", "24", 0);
-            av_opt_set(options, "deadline", "realtime", 0);
-            av_opt_set(options, "cpu-used", "8", 0);
-            av_opt_set(options, "row-mt", "1", 0);
-            // Two tile columns, one a core: measured twice as fast as the default.
-            av_opt_set(options, "tile-columns", "1", 0);
-            av_opt_set(options, "lag-in-frames", "0", 0);
-            break;
+            // several times real time for skin-sized pictures. Two tile
+            // columns, one a core: measured twice as fast as the default.
+            return {{"crf", "24"},   {"deadline", "realtime"}, {"cpu-used", "8"},
+                    {"row-mt", "1"}, {"tile-columns", "1"},    {"lag-in-frames", "0"}};
         case OutputKind::Mov:
-            av_opt_set(options, "profile", "4444", 0);
-            av_opt_set(options, "vendor", "apl0", 0);
-            break;
+            if (encoder == "prores_ks") return {{"profile", "4444"}, {"vendor", "apl0"}};
+            return {{"vendor", "apl0"}};
         default:
-            av_opt_set(options, "preset", "veryfast", 0);
-            av_opt_set(options, "crf", "18", 0);
-            break;
+            return {{"preset", "veryfast"}, {"crf", "18"}};
     }
 }
 
@@ -71,28 +70,44 @@ void tagColours(AVColorRange& range, AVColorSpace& space, AVColorPrimaries& prim
     transfer = AVCOL_TRC_BT709;
 }
 
+// For a code it has no words for, av_strerror still writes one naming the
+// number, so its own result changes nothing here.
 std::string errorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
 }
 
+// FFmpeg's own console lines would interleave with the program's; its
+// errors reach the user through the results instead.
+void limitLibraryLogging() {
+    static std::once_flag limited;
+    std::call_once(limited, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
 }  // namespace
 
-VideoFile::VideoFile(OutputKind kind, std::string path, int width, int height, int fps)
+common::Result<std::unique_ptr<VideoFile>> VideoFile::open(OutputKind kind, std::string path,
+                                                           int width, int height, int fps) {
+    limitLibraryLogging();
+    std::unique_ptr<VideoFile> video(new VideoFile(std::move(path), width, height, fps));
+    if (!video->start(kind)) {
+        video->discard();
+        return {.error = video->error_};
+    }
+    return common::success(std::move(video));
+}
+
+VideoFile::VideoFile(std::string path, int width, int height, int fps)
     : path_(std::move(path)),
       part_path_(path_ + ".part"),
       width_(width),
       height_(height),
-      fps_(fps) {
-    opened_ = open(kind);
-    if (!opened_) discard();
-}
+      fps_(fps) {}
 
 VideoFile::~VideoFile() {
     // A sink dropped without finish() leaves no half-written file behind.
     if (format_) discard();
-    close();
 }
 
 bool VideoFile::fail(const std::string& what, int code) {
@@ -103,19 +118,21 @@ bool VideoFile::fail(const std::string& what, int code) {
     return false;
 }
 
-bool VideoFile::open(OutputKind kind) {
-    av_log_set_level(AV_LOG_ERROR);
-    if (!openEncoder(kind) || !openContainer(kind)) return false;
-    if (!openConverter(formatOf(kind, width_).pixels)) return false;
-    picture_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+bool VideoFile::start(OutputKind kind) {
+    const AVPixelFormat pixels = formatOf(kind, width_).pixels;
+    return openEncoder(kind) && openContainer(kind) && openConverter(pixels) && openPicture(pixels);
+}
+
+bool VideoFile::openPicture(int pixels) {
+    picture_.reset(av_frame_alloc());
+    packet_.reset(av_packet_alloc());
     if (!picture_ || !packet_) return fail("Out of memory", 0);
-    picture_->format = formatOf(kind, width_).pixels;
+    picture_->format = pixels;
     picture_->width = width_;
     picture_->height = height_;
     tagColours(picture_->color_range, picture_->colorspace, picture_->color_primaries,
                picture_->color_trc);
-    const int allocated = av_frame_get_buffer(picture_, 0);
+    const int allocated = av_frame_get_buffer(picture_.get(), 0);
     if (allocated < 0) return fail("Unable to allocate a frame", allocated);
     return true;
 }
@@ -126,14 +143,29 @@ bool VideoFile::open(OutputKind kind) {
 // values (4:2:0 outputs still halve the chroma), at no measurable cost.
 bool VideoFile::openConverter(int pixels) {
     constexpr int FLAGS = SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
-    converter_ =
-        sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_,
-                       static_cast<AVPixelFormat>(pixels), FLAGS, nullptr, nullptr, nullptr);
+    converter_.reset(sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_,
+                                    static_cast<AVPixelFormat>(pixels), FLAGS, nullptr, nullptr,
+                                    nullptr));
     if (!converter_) return fail("Unable to convert pixels", 0);
     // RGB is full range; the video is BT.709 limited range, as tagged.
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    const int set = sws_setColorspaceDetails(converter_, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    const int set =
+        sws_setColorspaceDetails(converter_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     if (set < 0) return fail("Unable to convert pixels to BT.709", set);
+    return true;
+}
+
+bool VideoFile::setEncoderOptions(OutputKind kind, const char* encoder) {
+    // Constant quality: no bit rate to aim at.
+    if (kind == OutputKind::WebM) codec_->bit_rate = 0;
+    for (const EncoderOption& option : encoderOptions(kind, encoder)) {
+        const int set = av_opt_set(codec_->priv_data, option.name, option.value, 0);
+        if (set < 0) {
+            return fail(std::string("Unable to set the ") + encoder + " option " + option.name +
+                            "=" + option.value,
+                        set);
+        }
+    }
     return true;
 }
 
@@ -141,7 +173,7 @@ bool VideoFile::openEncoder(OutputKind kind) {
     const Format format = formatOf(kind, width_);
     const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
     if (!encoder) return fail(std::string("No ") + format.encoder + " encoder in FFmpeg", 0);
-    codec_ = avcodec_alloc_context3(encoder);
+    codec_.reset(avcodec_alloc_context3(encoder));
     if (!codec_) return fail("Out of memory", 0);
     codec_->width = width_;
     codec_->height = height_;
@@ -150,9 +182,9 @@ bool VideoFile::openEncoder(OutputKind kind) {
     codec_->framerate = AVRational{fps_, 1};
     tagColours(codec_->color_range, codec_->colorspace, codec_->color_primaries, codec_->color_trc);
     codec_->thread_count = 0;  // as many as the machine has
-    setEncoderOptions(kind, codec_);
+    if (!setEncoderOptions(kind, format.encoder)) return false;
     if (kind != OutputKind::Mov) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int opened = avcodec_open2(codec_, encoder, nullptr);
+    const int opened = avcodec_open2(codec_.get(), encoder, nullptr);
     if (opened < 0)
         return fail(std::string("Unable to start the ") + format.encoder + " encoder", opened);
     return true;
@@ -160,55 +192,62 @@ bool VideoFile::openEncoder(OutputKind kind) {
 
 bool VideoFile::openContainer(OutputKind kind) {
     const Format format = formatOf(kind, width_);
+    AVFormatContext* made = nullptr;
     int result =
-        avformat_alloc_output_context2(&format_, nullptr, format.container, part_path_.c_str());
+        avformat_alloc_output_context2(&made, nullptr, format.container, part_path_.c_str());
+    format_.reset(made);
     if (result < 0 || !format_) return fail("Unable to start the container", result);
-    stream_ = avformat_new_stream(format_, nullptr);
+    stream_ = avformat_new_stream(format_.get(), nullptr);
     if (!stream_) return fail("Unable to add the video stream", 0);
     stream_->time_base = codec_->time_base;
     stream_->avg_frame_rate = codec_->framerate;
-    result = avcodec_parameters_from_context(stream_->codecpar, codec_);
+    result = avcodec_parameters_from_context(stream_->codecpar, codec_.get());
     if (result < 0) return fail("Unable to describe the video stream", result);
     // Players look for this tag to know that the VP9 stream carries alpha.
-    if (kind == OutputKind::WebM) av_dict_set(&stream_->metadata, "alpha_mode", "1", 0);
+    if (kind == OutputKind::WebM) {
+        result = av_dict_set(&stream_->metadata, "alpha_mode", "1", 0);
+        if (result < 0) return fail("Unable to describe the video stream", result);
+    }
     result = avio_open(&format_->pb, part_path_.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return fail("Unable to create " + part_path_, result);
-    result = avformat_write_header(format_, nullptr);
+    result = avformat_write_header(format_.get(), nullptr);
     if (result < 0) return fail("Unable to write the file header", result);
     return true;
 }
 
-bool VideoFile::send(AVFrame* frame) {
-    int result = avcodec_send_frame(codec_, frame);
+bool VideoFile::send(const AVFrame* frame) {
+    int result = avcodec_send_frame(codec_.get(), frame);
     if (result < 0) return fail("Unable to encode a frame", result);
     for (;;) {
-        result = avcodec_receive_packet(codec_, packet_);
+        result = avcodec_receive_packet(codec_.get(), packet_.get());
         if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
         if (result < 0) return fail("Unable to encode a frame", result);
-        av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
+        av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        result = av_interleaved_write_frame(format_, packet_);
+        result = av_interleaved_write_frame(format_.get(), packet_.get());
         if (result < 0) return fail("Unable to write the video", result);
     }
 }
 
+// sws_scale answers with the height of the slice it wrote, or a negative
+// error code.
 bool VideoFile::write(const SDL_Surface* frame) {
-    if (!opened_ || !error_.empty()) return false;
-    const int writable = av_frame_make_writable(picture_);
+    if (!format_ || !error_.empty()) return false;
+    const int writable = av_frame_make_writable(picture_.get());
     if (writable < 0) return fail("Unable to reuse a frame", writable);
     const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
     const int pitch = frame->pitch;
-    const int converted =
-        sws_scale(converter_, &pixels, &pitch, 0, height_, picture_->data, picture_->linesize);
+    const int converted = sws_scale(converter_.get(), &pixels, &pitch, 0, height_, picture_->data,
+                                    picture_->linesize);
     if (converted != height_) return fail("Unable to convert a frame", converted);
     picture_->pts = next_pts_++;
-    return send(picture_);
+    return send(picture_.get());
 }
 
 bool VideoFile::finish() {
-    if (!opened_ || !error_.empty()) return false;
+    if (!format_ || !error_.empty()) return false;
     if (!send(nullptr)) return false;
-    int result = av_write_trailer(format_);
+    int result = av_write_trailer(format_.get());
     if (result < 0) return fail("Unable to finish the video", result);
     result = avio_closep(&format_->pb);
     if (result < 0) return fail("Unable to finish the video", result);
@@ -221,23 +260,19 @@ bool VideoFile::finish() {
 }
 
 void VideoFile::discard() {
-    if (format_ && format_->pb) avio_closep(&format_->pb);
     close();
     std::remove(part_path_.c_str());
 }
 
+// The encoder, frames and converter go with the file: a finished or
+// discarded video takes no more frames.
 void VideoFile::close() {
-    sws_freeContext(converter_);
-    converter_ = nullptr;
-    av_packet_free(&packet_);
-    av_frame_free(&picture_);
-    avcodec_free_context(&codec_);
-    if (format_) {
-        if (format_->pb) avio_closep(&format_->pb);
-        avformat_free_context(format_);
-        format_ = nullptr;
-    }
     stream_ = nullptr;
+    converter_.reset();
+    packet_.reset();
+    picture_.reset();
+    codec_.reset();
+    format_.reset();
 }
 
 }  // namespace ostrel::record

@@ -1,15 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "common/result.h"
+#include "ffmpeg_handles.h"
 #include "frame_sink.h"
 
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
 struct AVStream;
-struct SwsContext;
 
 namespace ostrel::record {
 
@@ -22,13 +20,13 @@ namespace ostrel::record {
 // output path is always one that players can open.
 class VideoFile final : public FrameSink {
 public:
-    VideoFile(OutputKind kind, std::string path, int width, int height, int fps);
+    // Starts the encoder and the file. On failure the error names `path`
+    // and FFmpeg's reason, and nothing is left under either name.
+    static common::Result<std::unique_ptr<VideoFile>> open(OutputKind kind, std::string path,
+                                                           int width, int height, int fps);
     ~VideoFile() override;
     VideoFile(const VideoFile&) = delete;
     VideoFile& operator=(const VideoFile&) = delete;
-
-    // False, with error() set, when the encoder or the file could not be opened.
-    bool opened() const { return opened_; }
 
     bool write(const SDL_Surface* frame) override;
     bool finish() override;
@@ -36,11 +34,14 @@ public:
     const std::string& error() const override { return error_; }
 
 private:
-    bool open(OutputKind kind);
+    VideoFile(std::string path, int width, int height, int fps);
+    bool start(OutputKind kind);
     bool openConverter(int pixels);  // an AVPixelFormat
     bool openEncoder(OutputKind kind);
+    bool setEncoderOptions(OutputKind kind, const char* encoder);
     bool openContainer(OutputKind kind);
-    bool send(AVFrame* frame);
+    bool openPicture(int pixels);  // an AVPixelFormat
+    bool send(const AVFrame* frame);
     bool fail(const std::string& what, int code);
     void close();
 
@@ -49,16 +50,15 @@ private:
     int width_;
     int height_;
     int fps_;
-    bool opened_ = false;
     long long next_pts_ = 0;
     std::string error_;
 
-    AVFormatContext* format_ = nullptr;
-    AVCodecContext* codec_ = nullptr;
-    AVStream* stream_ = nullptr;
-    AVFrame* picture_ = nullptr;
-    AVPacket* packet_ = nullptr;
-    SwsContext* converter_ = nullptr;
+    FormatContextPtr format_;
+    CodecContextPtr codec_;
+    AVStream* stream_ = nullptr;  // the format context's own
+    FramePtr picture_;
+    PacketPtr packet_;
+    ScalerPtr converter_;
 };
 
 }  // namespace ostrel::record

@@ -166,9 +166,8 @@ std::string relativeSkinDir(const std::string& dir, const std::string& program_d
     return "..." + lastCharacters(relative, REL_DIR_SHOWN);
 }
 
-Skin::Skin(const std::string& path, const std::string& program_dir) {
+Skin::Skin(const std::string& path, const std::string& program_dir, const common::Output& output) {
     FontCache fonts;
-    const common::Output output = common::standardOutput(false);
     load(path, program_dir, fonts, printWarnings(output));
 }
 

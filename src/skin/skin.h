@@ -31,8 +31,8 @@ public:
     Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
          const DiagnosticSink& diagnostics);
     // The same with a font cache of its own, printing the warnings on
-    // standard output as start-up does.
-    Skin(const std::string& path, const std::string& program_dir);
+    // `output` as start-up does.
+    Skin(const std::string& path, const std::string& program_dir, const common::Output& output);
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
 

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!loadScript(options)) return 2;
-    const UniqueFd signal_fd(openSignalFd());
+    const ostrel::common::FileDescriptor signal_fd(openSignalFd());
     if (signal_fd.get() < 0) {
         std::cerr << "ostrel-adapter-sim: cannot watch signals\n";
         return 1;

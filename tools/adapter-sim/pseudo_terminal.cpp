@@ -36,27 +36,9 @@ bool makeRaw(int fd, std::string& error) {
 
 }  // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-int UniqueFd::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
 std::optional<PseudoTerminal> PseudoTerminal::open(std::string& error) {
     PseudoTerminal pty;
-    pty.master_ = UniqueFd(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    pty.master_ = common::FileDescriptor(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (pty.master_.get() < 0) {
         error = systemError("posix_openpt");
         return std::nullopt;
@@ -68,7 +50,7 @@ std::optional<PseudoTerminal> PseudoTerminal::open(std::string& error) {
         return std::nullopt;
     }
     pty.slave_path_ = name.data();
-    pty.slave_ = UniqueFd(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    pty.slave_ = common::FileDescriptor(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (pty.slave_.get() < 0) {
         error = systemError(name.data());
         return std::nullopt;

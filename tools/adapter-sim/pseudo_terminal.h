@@ -4,28 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/file_descriptor.h"
+
 // The simulated adapter's end of the cable: a pseudo-terminal pair in raw
 // mode. The reader opens the slave side (slavePath) as it would open a serial
 // device; the simulator writes into the master side.
 namespace ostrel::adapter_sim {
-
-// Owns one file descriptor.
-class UniqueFd final {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-
-    int get() const { return fd_; }
-    int release();
-
-private:
-    int fd_ = -1;
-};
 
 class PseudoTerminal final {
 public:
@@ -41,10 +25,10 @@ public:
 private:
     PseudoTerminal() = default;
 
-    UniqueFd master_;
+    common::FileDescriptor master_;
     // Held open so that the terminal's settings and buffer outlive readers
     // that open and close it, as a real device node's would.
-    UniqueFd slave_;
+    common::FileDescriptor slave_;
     std::string slave_path_;
 };
 

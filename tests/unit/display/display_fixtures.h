@@ -54,7 +54,8 @@ public:
 
     std::unique_ptr<skin::Skin> load(const std::string& type, const std::string& children) {
         const std::string path = program_.writeSkinXml("test", children, type);
-        auto loaded = std::make_unique<skin::Skin>(path, program_.path().string());
+        auto loaded = std::make_unique<skin::Skin>(path, program_.path().string(),
+                                                   ostrel::common::standardOutput(false));
         EXPECT_TRUE(loaded->success) << ostrel::testing::skinDocument(type, children);
         return loaded;
     }

@@ -11,6 +11,7 @@
 #include "display_fixtures.h"
 #include "link/serial_link.h"
 #include "support/pseudo_terminal.h"
+#include "support/recorded_output.h"
 #include "support/temp_dir.h"
 
 namespace ostrel::display {
@@ -40,8 +41,8 @@ protected:
     }
     // Opens the window with the resources as they stand.
     void open() {
-        ASSERT_TRUE(graphics.emplace().ok());
-        FrameLoopHooks hooks;
+        ASSERT_TRUE(graphics.emplace(printed.output()).ok());
+        FrameLoopHooks hooks(printed.output());
         hooks.clock = [this] { return now_us; };
         phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
         ASSERT_TRUE(openDisplayWindow(*phase));
@@ -69,6 +70,7 @@ protected:
         return event;
     }
 
+    testing::RecordedOutput printed;  // what the window said
     fixtures::Resources resources;
     fixtures::SkinFiles files;
     std::unique_ptr<skin::Skin> skin;
@@ -82,9 +84,8 @@ protected:
 
 TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     resources.install();
-    ::testing::internal::CaptureStdout();
     open();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(printed.text(), "");
     EXPECT_EQ(caption(),
               "Ostrel - " + std::string(VERSION) + " - " + adapter.path() + " (400x300)");
     int width = 0, height = 0;
@@ -162,9 +163,8 @@ TEST_F(DisplayWindowTest, RightThenLeftClickInOneFrameResetsCounters) {
 
 TEST_F(DisplayWindowTest, MissingResourcesWarnAndTheWindowStillOpens) {
     resources.write("icon.png", "not a picture");
-    ::testing::internal::CaptureStdout();
     open();
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = printed.text();
     EXPECT_NE(out.find("Warning - Unable to load icon: " + resources.file("icon.png") + " ("),
               std::string::npos)
         << out;
@@ -204,7 +204,10 @@ TEST(DisplayPhaseRun, QuitEndsWithStatusZeroAndClosesThePort) {
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     const DisplaySettings settings;
-    EXPECT_EQ(runDisplayPhase(link, settings, *skin, skin->backgrounds.at(0)), 0);
+    const testing::RecordedOutput printed;
+    EXPECT_EQ(runDisplayPhase(link, settings, *skin, skin->backgrounds.at(0),
+                              FrameLoopHooks(printed.output())),
+              0);
     EXPECT_FALSE(link.ser);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }

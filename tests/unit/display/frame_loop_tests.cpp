@@ -37,13 +37,12 @@ protected:
                           "<counter name=\"a\" x=\"300\" y=\"10\"/>");
         ASSERT_NO_FATAL_FAILURE(connectAdapter());
 
-        FrameLoopHooks hooks;
+        FrameLoopHooks hooks(printedOutput(debug_lines));
         hooks.clock = [this] { return now_us; };
         hooks.packet_observer = [this](std::string_view bits, std::int64_t arrival_us) {
             observed.push_back({std::string(bits), arrival_us});
             if (bits == press_bits) tap_pending = true;
         };
-        hooks.output = printedOutput(debug_lines);
         hooks.frame_observer = [this](const FrameView& frame) {
             ++frames;
             a_drawn.push_back(ostrel::testing::pixel(frame.window_surface, 110, 110) == GREEN);

@@ -38,11 +38,10 @@ protected:
     void SetUp() override {
         AdapterWindow::SetUp();
         write("skin.xml", skinWithButtonAt(100));
-        skin = std::make_unique<skin::Skin>(files.dir() + "/skin.xml", "");
+        skin = std::make_unique<skin::Skin>(files.dir() + "/skin.xml", "", printedOutput(false));
         ASSERT_TRUE(skin->success);
         ASSERT_NO_FATAL_FAILURE(connectAdapter());
-        FrameLoopHooks hooks;
-        hooks.output = printedOutput(false);
+        FrameLoopHooks hooks(printedOutput(false));
         hooks.skin_reloaded = [this](const skin::Skin&) { ++reloads; };
         ASSERT_NO_FATAL_FAILURE(openWindow(std::move(hooks)));
         runFrame(*phase);

@@ -78,7 +78,8 @@ inline std::unique_ptr<skin::Skin> writeSkin(const ProgramDir& program,
     }
     const std::string path =
         program.writeSkinXml(folder, children.str(), consoleName(console), "Link test");
-    return std::make_unique<skin::Skin>(path, program.path().string());
+    return std::make_unique<skin::Skin>(path, program.path().string(),
+                                        ostrel::common::standardOutput(false));
 }
 
 inline const skin::Button* findButton(const skin::Skin& skin, std::string_view name) {

@@ -52,26 +52,27 @@ TEST(AddedConsole, APacketOfATableOnlyConsoleIsParsedDrawnRecordedAndReadBack) {
         "<stick image=\"dot.png\" xname=\"stick_x\" yname=\"stick_y\" x=\"30\" y=\"20\" "
         "xrange=\"20\" yrange=\"8\"/>",
         "testpad");
-    skin::Skin skin(path, program.path().string());
+    skin::Skin skin(path, program.path().string(), ostrel::common::standardOutput(false));
     ASSERT_TRUE(skin.success);
     EXPECT_EQ(skin.console, common::Console{4});
 
     // Recorded and read back: the header names the console, the packet returns.
     const std::string recording = program.path().string() + "/session.txt";
     {
-        std::string error;
-        auto writer = RecordingWriter::start(recording, error);
-        ASSERT_TRUE(writer) << error;
+        auto started = RecordingWriter::start(recording);
+        ASSERT_TRUE(started.ok()) << started.error;
+        const auto& writer = started.value;
         writer->addPacket(std::chrono::steady_clock::now(), PACKET);
-        ASSERT_EQ(writer->stop(), "");
+        ASSERT_EQ(writer->stop().error, "");
         EXPECT_EQ(writer->packets(), 1u);
     }
-    OpenRecording opened = openRecording(recording);
-    ASSERT_TRUE(opened.reader) << opened.error;
-    ASSERT_TRUE(opened.reader->readHeader());
-    EXPECT_EQ(opened.reader->header().console, "testpad");
+    const auto opened = openRecording(recording);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    RecordingReader& reader = *opened.value.reader;
+    ASSERT_TRUE(reader.readHeader());
+    EXPECT_EQ(reader.header().console, "testpad");
     RecordedPacket packet;
-    ASSERT_EQ(opened.reader->next(packet), RecordingReader::Next::Packet);
+    ASSERT_EQ(reader.next(packet), RecordingReader::Next::Packet);
     EXPECT_EQ(packet.bits, PACKET);
 
     // Parsed and drawn: button a shows, the stick sits half its range right.

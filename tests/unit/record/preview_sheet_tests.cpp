@@ -38,7 +38,7 @@ TEST(PreviewSheet, EachCellShowsItsState) {
         "<stick image=\"stick.png\" xname=\"lstick_x\" yname=\"lstick_y\" x=\"18\" y=\"13\" "
         "xrange=\"8\" yrange=\"8\"/>",
         "gamecube");
-    skin::Skin skin(path, program.path().string());
+    skin::Skin skin(path, program.path().string(), ostrel::common::standardOutput(false));
     ASSERT_TRUE(skin.success);
 
     const std::vector<PreviewState> states = previewStates(skin);

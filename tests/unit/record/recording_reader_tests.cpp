@@ -111,8 +111,8 @@ TEST(RecordingReader, AnEmptyRecordingHasNoConsoleAndNoPackets) {
 }
 
 TEST(RecordingReader, OpeningNamesAMissingFile) {
-    const OpenRecording missing = openRecording("/nonexistent/ostrel.rec");
-    EXPECT_FALSE(missing.reader);
+    const auto missing = openRecording("/nonexistent/ostrel.rec");
+    EXPECT_FALSE(missing.value.reader);
     EXPECT_NE(missing.error.find("/nonexistent/ostrel.rec"), std::string::npos);
-    EXPECT_FALSE(openRecording("/dev").reader);
+    EXPECT_FALSE(openRecording("/dev").value.reader);
 }

@@ -14,15 +14,15 @@ using Clock = std::chrono::steady_clock;
 
 TEST(RecordingWriter, WritesEveryPacketWithItsTimeAndSkipsOtherConsoles) {
     TempDir dir;
-    std::string error;
-    auto writer = RecordingWriter::start(dir.file("session.txt"), error);
-    ASSERT_TRUE(writer) << error;
+    auto started = RecordingWriter::start(dir.file("session.txt"));
+    ASSERT_TRUE(started.ok()) << started.error;
+    const auto& writer = started.value;
     const auto now = Clock::now();
     writer->addPacket(now, std::string("1\0\0\0\0\0\0\0", 8));
     writer->addPacket(now + std::chrono::microseconds(1500), "01");  // no console sends 2 bits
     writer->addPacket(now + std::chrono::milliseconds(3), std::string(16, '1'));  // not a NES
     writer->addPacket(now + std::chrono::milliseconds(4), "00000011");
-    EXPECT_EQ(writer->stop(), "");
+    EXPECT_EQ(writer->stop().error, "");
     EXPECT_EQ(writer->packets(), 2u);
     EXPECT_EQ(writer->skipped(), 2u);
 
@@ -44,9 +44,9 @@ TEST(RecordingWriter, WritesEveryPacketWithItsTimeAndSkipsOtherConsoles) {
 
 TEST(RecordingWriter, ReachesTheFileWithinASecondWhileStillRecording) {
     TempDir dir;
-    std::string error;
-    auto writer = RecordingWriter::start(dir.file("live.txt"), error);
-    ASSERT_TRUE(writer) << error;
+    auto started = RecordingWriter::start(dir.file("live.txt"));
+    ASSERT_TRUE(started.ok()) << started.error;
+    const auto& writer = started.value;
     writer->addPacket(Clock::now(), std::string(64, '1'));
     const auto deadline = Clock::now() + std::chrono::seconds(1);
     std::string text;
@@ -59,18 +59,18 @@ TEST(RecordingWriter, ReachesTheFileWithinASecondWhileStillRecording) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_NE(text.find(std::string(64, '1') + "\n"), std::string::npos) << text;
-    EXPECT_EQ(writer->stop(), "");
+    EXPECT_EQ(writer->stop().error, "");
 }
 
 TEST(RecordingWriter, ReportsAFileItCannotCreateOrWrite) {
-    std::string error;
-    EXPECT_FALSE(RecordingWriter::start("/nonexistent/dir/rec.txt", error));
-    EXPECT_NE(error.find("/nonexistent/dir/rec.txt"), std::string::npos);
+    const auto refused = RecordingWriter::start("/nonexistent/dir/rec.txt");
+    EXPECT_FALSE(refused.value);
+    EXPECT_NE(refused.error.find("/nonexistent/dir/rec.txt"), std::string::npos);
 
-    auto full = RecordingWriter::start("/dev/full", error);
-    ASSERT_TRUE(full);
-    full->addPacket(Clock::now(), "00000000");
-    const std::string stopped = full->stop();
+    auto full = RecordingWriter::start("/dev/full");
+    ASSERT_TRUE(full.ok()) << full.error;
+    full.value->addPacket(Clock::now(), "00000000");
+    const std::string stopped = full.value->stop().error;
     EXPECT_NE(stopped.find("Unable to write the recording /dev/full"), std::string::npos)
         << stopped;
 }

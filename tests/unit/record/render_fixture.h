@@ -51,14 +51,16 @@ public:
                                   "<button name=\"a\" image=\"a.png\" x=\"2\" y=\"2\"/>\n"
                                   "<button name=\"b\" image=\"b.png\" x=\"50\" y=\"2\"/>",
                                   "nes");
-        skin = std::make_unique<skin::Skin>(path, program_.path().string());
+        skin = std::make_unique<skin::Skin>(path, program_.path().string(),
+                                            ostrel::common::standardOutput(false));
         EXPECT_TRUE(skin->success);
     }
     std::string dir() const { return program_.skinPath("render"); }
     std::string programDir() const { return program_.path().string(); }
     skin::Background& background() { return skin->backgrounds.at(0); }
     std::unique_ptr<skin::Skin> load() const {
-        return std::make_unique<skin::Skin>(dir() + "/skin.xml", programDir());
+        return std::make_unique<skin::Skin>(dir() + "/skin.xml", programDir(),
+                                            ostrel::common::standardOutput(false));
     }
 
     std::unique_ptr<skin::Skin> skin;

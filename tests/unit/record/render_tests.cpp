@@ -40,8 +40,8 @@ bool samePixels(const SDL_Surface* a, const SDL_Surface* b) {
 }
 
 RecordingSummary summaryOf(const std::string& path) {
-    OpenRecording recording = openRecording(path);
-    return summariseRecording(*recording.file);
+    const auto recording = openRecording(path);
+    return summariseRecording(*recording.value.file);
 }
 
 }  // namespace
@@ -215,6 +215,8 @@ TEST(RenderJob, FailuresLeaveNothingBehindAndSayWhy) {
                                                 fixture.background(), {}, {});
     EXPECT_EQ(failed.outcome, RenderResult::Outcome::Failed);
     EXPECT_NE(failed.error.find("/nonexistent/out.webm"), std::string::npos) << failed.error;
+    EXPECT_NE(failed.error.find("(No such file or directory)"), std::string::npos)
+        << "FFmpeg's reason: " << failed.error;
     EXPECT_TRUE(std::filesystem::is_empty(out.path()) ||
                 !std::filesystem::exists(out.file("out.avi")));
 }

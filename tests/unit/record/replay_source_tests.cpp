@@ -25,9 +25,9 @@ TEST(ReplaySource, SendsEachPacketAsTheAdapterDidAtItsOwnTime) {
     ostrel::testing::TempDir dir;
     const std::string path =
         dir.write("run.txt", recordingText({{0.0, "10000000"}, {50.0, "00000000"}}));
-    std::string error;
-    auto source = ReplaySource::open(path, ReplaySource::Repeat::Once, error);
-    ASSERT_TRUE(source) << error;
+    auto opened = ReplaySource::open(path, ReplaySource::Repeat::Once);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    const auto& source = opened.value;
     std::string ended = "not yet";
     source->on_end = [&ended](const std::string& problem) { ended = problem; };
 
@@ -49,9 +49,9 @@ TEST(ReplaySource, ALoopStartsAgainAfterTheLastPacketAndSaysSo) {
     ostrel::testing::TempDir dir;
     const std::string path =
         dir.write("run.txt", recordingText({{0.0, "10000000"}, {100.0, "00000000"}}));
-    std::string error;
-    auto source = ReplaySource::open(path, ReplaySource::Repeat::Loop, error);
-    ASSERT_TRUE(source) << error;
+    auto opened = ReplaySource::open(path, ReplaySource::Repeat::Loop);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    const auto& source = opened.value;
     int restarts = 0;
     source->on_restart = [&restarts] { ++restarts; };
     source->read(0);
@@ -66,8 +66,9 @@ TEST(ReplaySource, ALoopStartsAgainAfterTheLastPacketAndSaysSo) {
 
 TEST(ReplaySource, RefusesARecordingItCannotPlay) {
     ostrel::testing::TempDir dir;
-    std::string error;
     const std::string path = dir.write("bad.txt", "# version: 3\n");
-    EXPECT_FALSE(ReplaySource::open(path, ReplaySource::Repeat::Once, error));
-    EXPECT_NE(error.find("line 1: recording version 3"), std::string::npos) << error;
+    const auto refused = ReplaySource::open(path, ReplaySource::Repeat::Once);
+    EXPECT_FALSE(refused.value);
+    EXPECT_NE(refused.error.find("line 1: recording version 3"), std::string::npos)
+        << refused.error;
 }

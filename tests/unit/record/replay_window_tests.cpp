@@ -24,7 +24,8 @@ std::unique_ptr<skin::Skin> countingSkin(const support::ProgramDir& program) {
         "<counter name=\"a\" x=\"0\" y=\"0\"/>\n<counter name=\"start\" x=\"0\" y=\"10\"/>\n"
         "<counter name=\"right\" x=\"0\" y=\"20\"/>",
         "nes");
-    auto loaded = std::make_unique<skin::Skin>(path, program.path().string());
+    auto loaded = std::make_unique<skin::Skin>(path, program.path().string(),
+                                               ostrel::common::standardOutput(false));
     EXPECT_TRUE(loaded->success);
     return loaded;
 }
@@ -44,9 +45,9 @@ TEST(ReplayWindow, AReplayEndsWithTheSessionsCountersAndNamesTheFile) {
     support::ProgramDir program;
     auto live = countingSkin(program);
     const std::string path = program.file("session.txt");
-    std::string error;
-    auto writer = record::RecordingWriter::start(path, error);
-    ASSERT_TRUE(writer) << error;
+    auto started = record::RecordingWriter::start(path);
+    ASSERT_TRUE(started.ok()) << started.error;
+    const auto& writer = started.value;
     const auto start = std::chrono::steady_clock::now();
     for (int poll = 0; poll <= 180; ++poll) {
         const double seconds = poll / 60.0;
@@ -55,21 +56,23 @@ TEST(ReplayWindow, AReplayEndsWithTheSessionsCountersAndNamesTheFile) {
         live->parsePacket(packet);
         writer->addPacket(start + std::chrono::microseconds(poll * 16667), packet);
     }
-    ASSERT_EQ(writer->stop(), "");
+    ASSERT_EQ(writer->stop().error, "");
     ASSERT_GT(counts(*live)[0], 0);
 
     auto replayed = countingSkin(program);
-    auto source = record::ReplaySource::open(path, record::ReplaySource::Repeat::Once, error);
-    ASSERT_TRUE(source) << error;
+    auto opened = record::ReplaySource::open(path, record::ReplaySource::Repeat::Once);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    const auto& source = opened.value;
     bool ended = false;
     source->on_end = [&ended](const std::string&) { ended = true; };
 
-    display::GraphicsLayer graphics;
+    const common::Output output = common::standardOutput(false);
+    display::GraphicsLayer graphics(output);
     ASSERT_TRUE(graphics.ok());
     link::LinkState link;
     link.device_name = path;
     display::Micros now_us = 5'000'000;
-    display::FrameLoopHooks hooks;
+    display::FrameLoopHooks hooks(output);
     hooks.source = source.get();
     hooks.clock = [&now_us] { return now_us; };
     display::DisplaySettings settings;
@@ -91,19 +94,21 @@ TEST(ReplayWindow, AReplayEndsWithTheSessionsCountersAndNamesTheFile) {
 TEST(ReplayWindow, ALoopRestartResetsTheCountersOfTheSkinOnScreen) {
     support::ProgramDir program;
     const std::string path = program.file("loop.txt");
-    std::string error;
-    auto writer = record::RecordingWriter::start(path, error);
-    ASSERT_TRUE(writer) << error;
+    auto started = record::RecordingWriter::start(path);
+    ASSERT_TRUE(started.ok()) << started.error;
+    const auto& writer = started.value;
     const std::string pressed = adapter_sim::encodePacket(
         adapter_sim::Console::nes, adapter_sim::demoState(adapter_sim::Console::nes, 0.0));
     writer->addPacket(std::chrono::steady_clock::now(), pressed);
-    ASSERT_EQ(writer->stop(), "");
-    auto source = record::ReplaySource::open(path, record::ReplaySource::Repeat::Loop, error);
-    ASSERT_TRUE(source) << error;
+    ASSERT_EQ(writer->stop().error, "");
+    auto opened = record::ReplaySource::open(path, record::ReplaySource::Repeat::Loop);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    const auto& source = opened.value;
 
     auto first = countingSkin(program);
     auto reloaded = countingSkin(program);
-    display::FrameLoopHooks hooks;
+    const common::Output output = common::standardOutput(false);
+    display::FrameLoopHooks hooks(output);
     int told = 0;
     hooks.skin_reloaded = [&told](skin::Skin&) { ++told; };
     app::resetCountersOnRestart(*source, hooks, *first);

@@ -45,17 +45,17 @@ TEST(RecordingRoundTrip, RenderedFramesMatchTheLiveCompositionOfTheSamePackets) 
     support::TempDir out;
     const std::string recording = out.file("session.txt");
     {
-        std::string error;
-        auto writer = RecordingWriter::start(recording, error);
-        ASSERT_TRUE(writer) << error;
+        auto started = RecordingWriter::start(recording);
+        ASSERT_TRUE(started.ok()) << started.error;
+        const auto& writer = started.value;
         const auto start = Clock::now();
         for (const SimulatedPacket& p : packets) {
             writer->addPacket(start + std::chrono::microseconds(p.time_us), p.bytes);
         }
-        ASSERT_EQ(writer->stop(), "");
+        ASSERT_EQ(writer->stop().error, "");
     }
-    OpenRecording opened = openRecording(recording);
-    const RecordingSummary summary = summariseRecording(*opened.file);
+    const auto opened = openRecording(recording);
+    const RecordingSummary summary = summariseRecording(*opened.value.file);
     ASSERT_EQ(summary.error, "");
     ASSERT_EQ(summary.packets, packets.size());
 
@@ -69,16 +69,17 @@ TEST(RecordingRoundTrip, RenderedFramesMatchTheLiveCompositionOfTheSamePackets) 
     // The recording's times start a moment after the packets' own, when
     // the writer started; the live skin takes each packet at the recorded time.
     RenderSkin live_skin;
-    OpenRecording replay = openRecording(recording);
-    ASSERT_TRUE(replay.reader->readHeader());
+    const auto replay_file = openRecording(recording);
+    RecordingReader* const replay_reader = replay_file.value.reader.get();
+    ASSERT_TRUE(replay_reader->readHeader());
     RecordedPacket next;
-    bool has_next = replay.reader->next(next) == RecordingReader::Next::Packet;
+    bool has_next = replay_reader->next(next) == RecordingReader::Next::Packet;
     int presses_seen = 0;
     for (std::int64_t n = 0; n < result.frames; ++n) {
         while (has_next && next.time_us <= frameTimeUs(n, fps)) {
             presses_seen += next.bits[0] == '1';
             live_skin.skin->parsePacket(next.bits);
-            has_next = replay.reader->next(next) == RecordingReader::Next::Packet;
+            has_next = replay_reader->next(next) == RecordingReader::Next::Packet;
         }
         common::SurfacePtr live =
             display::composeFrame(*live_skin.skin, live_skin.background(), {});

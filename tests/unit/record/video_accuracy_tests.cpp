@@ -76,7 +76,8 @@ std::unique_ptr<skin::Skin> edgeSkin(support::ProgramDir& program) {
     writeEdgeArtwork(dir + "/edges.png");
     const std::string path =
         program.writeSkinXml("edges", "<background name=\"Edges\" image=\"edges.png\"/>\n", "nes");
-    return std::make_unique<skin::Skin>(path, program.path().string());
+    return std::make_unique<skin::Skin>(path, program.path().string(),
+                                        ostrel::common::standardOutput(false));
 }
 
 TEST(VideoAccuracy, FramesDecodeCloseToThePngFrameAndAreTaggedBt709) {
@@ -99,8 +100,8 @@ TEST(VideoAccuracy, FramesDecodeCloseToThePngFrameAndAreTaggedBt709) {
         out.write("session.txt", fixtures::recordingText({{0.0, "00000000"}, {100.0, "00000000"}}));
     const auto render = [&](const std::string& output, bool transparent) {
         RenderRequest request{recording, output, 30, {1.0, transparent, false}};
-        OpenRecording opened = openRecording(recording);
-        const RenderResult result = renderRecording(request, summariseRecording(*opened.file),
+        const auto opened = openRecording(recording);
+        const RenderResult result = renderRecording(request, summariseRecording(*opened.value.file),
                                                     *skin, skin->backgrounds.at(0), {}, {});
         EXPECT_EQ(result.outcome, RenderResult::Outcome::Done) << result.error;
     };
@@ -157,9 +158,9 @@ TEST(VideoAccuracy, BundledTransparentBackgroundRendersClearAroundTheController)
     for (const std::int64_t us : {0, 100000}) appendPacketLine(text, us, released);
     const std::string recording = out.write("session.txt", text);
     RenderRequest request{recording, out.file("frames") + "/", 30, {1.0, true, false}};
-    OpenRecording opened = openRecording(recording);
+    const auto opened = openRecording(recording);
     const RenderResult result =
-        renderRecording(request, summariseRecording(*opened.file), **cube, *clear, {}, {});
+        renderRecording(request, summariseRecording(*opened.value.file), **cube, *clear, {}, {});
     ASSERT_EQ(result.outcome, RenderResult::Outcome::Done) << result.error;
     const std::string first = PngSequence::framePath(request.output, 1);
     const common::SurfacePtr loaded(IMG_Load(first.c_str()));

@@ -76,7 +76,8 @@ protected:
         program.write("config.txt", "secret=1\n");
         const std::string path =
             program.writeSkinXml("cube", "<background name=\"main\" image=\"plain.png\"/>\n");
-        skin = std::make_unique<skin::Skin>(path, program.path().string());
+        skin = std::make_unique<skin::Skin>(path, program.path().string(),
+                                            ostrel::common::standardOutput(false));
         ASSERT_TRUE(skin->success);
     }
 

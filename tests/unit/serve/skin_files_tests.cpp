@@ -26,7 +26,8 @@ protected:
         const std::string path = program.writeSkinXml(
             "cube",
             "<background name=\"main\" image=\"plain.png\" color=\"#102030\"/>\n" + children);
-        return std::make_unique<skin::Skin>(path, program.path().string());
+        return std::make_unique<skin::Skin>(path, program.path().string(),
+                                            ostrel::common::standardOutput(false));
     }
 
     testing::ProgramDir program;

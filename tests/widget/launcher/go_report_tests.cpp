@@ -28,7 +28,7 @@ protected:
     // console printed it too and that Go went nowhere.
     std::string goOn(const std::string& port) {
         portsMenu()->setEditText(QString::fromStdString(port));
-        CoutCapture output;
+        const PrintedSince output(printed_);
         window_->goClicked();
         EXPECT_TRUE(window_->isVisible());
         EXPECT_EQ(handover_.ser, nullptr);
@@ -173,7 +173,7 @@ TEST_F(GoReportTest, GoOptionThatCannotGoSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
         writeConfig(c.config);
-        CoutCapture output;
+        const PrintedSince output(printed_);
         build({program_dir_.file("port")}, true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return goStatus()->isVisible(); }, 2000));
         expectContains(goStatus()->text().toStdString(), c.why);
@@ -185,7 +185,7 @@ TEST_F(GoReportTest, GoOptionThatCannotGoSaysWhy) {
 TEST_F(LauncherTest, AnEmptyOrMissingSkinsFolderSaysWhereItLooked) {
     for (const bool folder_exists : {false, true}) {
         if (folder_exists) std::filesystem::create_directories(program_dir_.skins());
-        CoutCapture output;
+        const PrintedSince output(printed_);
         build();
         const std::string message = "No skins found in " + program_dir_.skins();
         auto* list = dynamic_cast<launcher::SelectionList*>(skinsList());

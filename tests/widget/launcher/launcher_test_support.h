@@ -10,10 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
-#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/console.h"
@@ -39,18 +38,21 @@ struct TestSkin {
     bool counter = false;
 };
 
-// Collects what the program writes to standard output while it lives.
-class CoutCapture final {
+// The lines printed to `lines` from the moment this was made, each with its
+// line end, as standard output would have shown them.
+class PrintedSince final {
 public:
-    CoutCapture() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(old_); }
-    CoutCapture(const CoutCapture&) = delete;
-    CoutCapture& operator=(const CoutCapture&) = delete;
-    std::string text() const { return buffer_.str(); }
+    explicit PrintedSince(const std::vector<std::string>& lines)
+        : lines_(lines), from_(lines.size()) {}
+    std::string text() const {
+        std::string all;
+        for (std::size_t i = from_; i < lines_.size(); ++i) all += lines_[i] + "\n";
+        return all;
+    }
 
 private:
-    std::ostringstream buffer_;
-    std::streambuf* old_;
+    const std::vector<std::string>& lines_;
+    std::size_t from_;
 };
 
 using ostrel::testing::PseudoTerminal;
@@ -98,11 +100,16 @@ protected:
         options.port_claims_folder = port_claims_folder_;
         window_.reset();
         handover_ = {};
-        window_ =
-            std::make_unique<LauncherWindow>(cfg_, handover_, common::standardOutput(debug_lines_));
+        window_ = std::make_unique<LauncherWindow>(cfg_, handover_, output());
         window_->build(options);
         window_->show();
         return *window_;
+    }
+
+    // What the launcher prints goes to printed_, with debug lines as asked.
+    common::Output output() {
+        return common::Output([this](std::string_view line) { printed_.emplace_back(line); },
+                              debug_lines_);
     }
 
     template <typename Widget>
@@ -146,6 +153,7 @@ protected:
         QTest::keyClicks(box->lineEdit(), text);
     }
 
+    std::vector<std::string> printed_;  // every line the launcher printed
     testing::ProgramDir program_dir_;
     std::vector<std::string> more_skin_roots_;  // searched after program_dir_, in order
     config::Config cfg_{program_dir_.file("config.txt"), config::programDefaults()};

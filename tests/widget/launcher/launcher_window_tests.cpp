@@ -234,12 +234,12 @@ TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {
     debug_lines_ = true;
     writeSkin(NES_A);
     {
-        CoutCapture output;
+        const PrintedSince output(printed_);
         build({portA()});
         EXPECT_NE(output.text().find("Detected device: " + portA() + "\n"), std::string::npos);
     }
     {
-        CoutCapture output;
+        const PrintedSince output(printed_);
         window_->refreshPorts();
         EXPECT_EQ(output.text(), "");  // the same ports: no lines
     }
@@ -265,13 +265,13 @@ TEST_F(LauncherTest, FailedGoLeavesLauncherOpen) {
     ASSERT_TRUE(goButton()->isEnabled());
     const std::string before = configText();
     {
-        CoutCapture output;
+        const PrintedSince output(printed_);
         window_->goClicked();
         EXPECT_FALSE(output.text().empty());
         EXPECT_EQ(output.text().find("ERROR: No such device"), std::string::npos);
     }
     {
-        CoutCapture output;
+        const PrintedSince output(printed_);
         typeInto(portsMenu(), "/dev/typed-by-hand");
         QTest::mouseClick(goButton(), Qt::LeftButton);
         EXPECT_EQ(output.text(),
@@ -291,7 +291,7 @@ TEST_F(LauncherTest, GoThatCannotSaveDropsTheOpenedPort) {
     useUnwritableConfig();
     build({pty.path()});
     portsMenu()->setEditText(QString::fromStdString(pty.path()));
-    CoutCapture output;
+    const PrintedSince output(printed_);
     window_->goClicked();
     EXPECT_EQ(output.text().rfind("ERROR: Could not save settings: ", 0), 0u) << output.text();
     EXPECT_TRUE(window_->isVisible());
@@ -312,7 +312,7 @@ TEST_F(LauncherTest, GoOpensPortHandsOverAndSavesTheSelection) {
     clickRow(backgroundsList(), 1);
     ASSERT_FALSE(showCounters()->isEnabled());
 
-    CoutCapture output;
+    const PrintedSince output(printed_);
     QTest::mouseClick(goButton(), Qt::LeftButton);
     EXPECT_EQ(output.text(), "");
     EXPECT_FALSE(window_->isVisible());
@@ -345,7 +345,7 @@ TEST_F(LauncherTest, GoOptionPressesGoOnceTheSelectionIsRestored) {
 TEST_F(LauncherTest, GoOptionThatFailsLeavesLauncherOpen) {
     writeSkin(GAMECUBE);
     writeConfig("type=GameCube\nport=/nonexistent/ostrel-port\n");
-    CoutCapture output;
+    const PrintedSince output(printed_);
     build({"/nonexistent/ostrel-port"}, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !output.text().empty(); }, 5000));
     EXPECT_TRUE(window_->isVisible());

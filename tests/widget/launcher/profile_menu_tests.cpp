@@ -84,7 +84,7 @@ TEST_F(ProfileLauncherTest, ANewProfileCopiesTheSettingsOrSaysWhyNot) {
     const QLabel* status = child<QLabel>("go_status");
 
     for (const char* bad : {"../out", "P1"}) {
-        CoutCapture output;
+        const PrintedSince output(printed_);
         EXPECT_FALSE(menu.createAndOpen(bad));
         EXPECT_TRUE(status->isVisible());
         EXPECT_NE(status->text().indexOf("Could not make the profile"), -1) << bad;
@@ -115,7 +115,7 @@ TEST_F(LauncherTest, PortsInUseByAnotherCopyAreMarkedAndRefused) {
     EXPECT_NE(portsMenu()->findText(QString::fromStdString(marked)), -1);
     EXPECT_EQ(portsMenu()->currentText().toStdString(), marked);
 
-    CoutCapture output;
+    const PrintedSince output(printed_);
     QTest::mouseClick(goButton(), Qt::LeftButton);
     EXPECT_TRUE(window_->isVisible());
     EXPECT_EQ(handover_.ser, nullptr);

@@ -61,7 +61,7 @@ class SettingsDialogTest : public LauncherTest {
 protected:
     SettingsDialog& open() {
         build();
-        dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
+        dialog_ = launcher::showSettingsWindow(cfg_, output(), window_.get());
         return *dialog_;
     }
     QSpinBox* spin(const char* key) const { return dialog_->findChild<QSpinBox*>(key); }
@@ -275,7 +275,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
     EXPECT_FALSE(std::filesystem::exists(configPath()));
 
     writeConfig("gc_dz=12\nstray line\n");
-    dialog_ = launcher::showSettingsWindow(cfg_, window_.get());
+    dialog_ = launcher::showSettingsWindow(cfg_, output(), window_.get());
     QTest::keyClick(spin("gc_dz"), Qt::Key_Up);
     dialog_->close();
     deliverDeferredDeletes();
@@ -286,7 +286,7 @@ TEST_F(SettingsDialogTest, CancelAndCloseLeaveTheFileUntouched) {
 TEST_F(SettingsDialogTest, FailedSaveIsReportedAndKeepsTheDialogOpen) {
     useUnwritableConfig();
     open();
-    CoutCapture output;
+    const PrintedSince output(printed_);
     dialog_->saveSettings();
     deliverDeferredDeletes();
     ASSERT_FALSE(dialog_.isNull());
