@@ -48,8 +48,7 @@ SinkOpening openFrameSink(OutputKind kind, const std::string& path, int width, i
             opening.error = "Unable to create the folder " + path;
             return opening;
         }
-        opening.sink =
-            std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path, width, height));
+        opening.sink = std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path));
         return opening;
     }
     auto video = std::make_unique<VideoFile>(kind, path, width, height, fps);
