@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "connection_flood.h"
 #include "counter_reader.h"
 #include "page_client.h"
 #include "program_run.h"
@@ -38,7 +39,9 @@ const char* const USAGE =
     "  --only PARTS       comma-separated: idle,steady,console,busy,delayed,large,taps\n"
     "  --seed N           the random seed (default: from the clock)\n"
     "  --with EXTRAS      comma-separated: record (every run records with --record),\n"
-    "                     page (every run serves --serve with a page connected and reading)\n"
+    "                     page (every run serves --serve with a page connected and reading),\n"
+    "                     flood (page, and 250 peers holding the server's connection slots\n"
+    "                     while a fresh page load and WebSocket are timed every 2 s)\n"
     "  --profile NAME     every run starts the program with --profile NAME\n"
     "Starts its own Xvfb unless DISPLAY is set.\n";
 
@@ -80,7 +83,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         } else if (name == "--with") {
             options.extras = splitParts(value);
             for (const std::string& extra : options.extras) {
-                if (extra != "record" && extra != "page") return std::nullopt;
+                if (extra != "record" && extra != "page" && extra != "flood") return std::nullopt;
             }
         } else {
             return std::nullopt;
@@ -164,7 +167,9 @@ private:
 RunSettings withExtras(RunSettings settings, const Options& options) {
     settings.record = options.extras.count("record") > 0;
     settings.profile = options.profile;
-    if (options.extras.count("page")) settings.serve_port = freeLoopbackPort();
+    if (options.extras.count("page") || options.extras.count("flood")) {
+        settings.serve_port = freeLoopbackPort();
+    }
     return settings;
 }
 
@@ -180,12 +185,18 @@ public:
           context_{line_,      probe_, program_.layout(), settings.console, program_.pid(),
                    server_pid, random} {
         if (settings_.serve_port > 0) page_ = std::make_unique<PageClient>(settings_.serve_port);
+        if (options.extras.count("flood")) {
+            // The streaming software's page is open before the flood starts.
+            std::this_thread::sleep_for(500ms);
+            flood_ = std::make_unique<ConnectionFlood>(settings_.serve_port);
+        }
         // Start-up work (fonts, the first frames) is not what is measured.
         std::this_thread::sleep_for(1500ms);
         probe_.takeFrames();
     }
     ~Session() {
         if (page_) std::printf("               the page received %lld bytes\n", page_->received());
+        if (flood_) std::printf("               %s\n", floodSummary(flood_->figures()).c_str());
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -199,6 +210,7 @@ private:
     WindowProbe probe_;
     StreamContext context_;
     std::unique_ptr<PageClient> page_;
+    std::unique_ptr<ConnectionFlood> flood_;
 };
 
 StreamPlan plan(const std::string& name, Pacing pacing, bool wobble, const Options& options) {

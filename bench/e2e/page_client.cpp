@@ -16,9 +16,13 @@ namespace ostrel::e2e {
 
 namespace {
 
-const char* const HANDSHAKE =
-    "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+// The program answers only requests that name it as they reached it, port
+// included.
+std::string handshake(int port) {
+    return "GET /ws HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+           "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+}
 
 sockaddr_in loopback(int port) {
     sockaddr_in address{};
@@ -68,8 +72,8 @@ PageClient::~PageClient() {
 void PageClient::read(int port) {
     const int fd = connectTo(port);
     if (fd < 0) return;
-    const std::size_t length = std::strlen(HANDSHAKE);
-    if (write(fd, HANDSHAKE, length) == static_cast<ssize_t>(length)) {
+    const std::string request = handshake(port);
+    if (write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
         char buffer[65536];
         while (!stop_) {
             pollfd readable{fd, POLLIN, 0};

@@ -310,7 +310,7 @@ QString readRecordingOptions(const QCommandLineParser& parser, const Options& op
     if (mode == RENDER && result.output_path.empty()) return "--render needs --output OUT";
     if (mode == TIMELINE && result.output_path.empty()) return "--timeline needs --output OUT";
     if (mode == PREVIEW) return readPreviewOptions(parser, options, result);
-    const QString misplaced = checkOptionModes(parser, options, mode);
+    QString misplaced = checkOptionModes(parser, options, mode);
     if (!misplaced.isEmpty()) return misplaced;
     return readNumbers(parser, options, result);
 }

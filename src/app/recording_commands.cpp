@@ -79,8 +79,6 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
         return 1;
     }
     skin::Skin& skin = *chosen.skin;
-    // Each pass of a loop counts from zero again, as the recording did.
-    source->on_restart = [&skin] { skin.resetCounters(); };
     source->on_end = [&path](const std::string& problem) {
         common::printLine(problem.empty() ? "Replay finished: " + path : "Error - " + problem);
     };
@@ -89,9 +87,20 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
     link.device_name = path;  // the caption names the file instead of a port
     display::FrameLoopHooks hooks;
     hooks.source = source.get();
+    resetCountersOnRestart(*source, hooks, skin);
     hooks.output = common::standardOutput(command_line.debug);
     const display::DisplaySettings settings = config::displaySettingsFrom(saved);
     return display::runDisplayPhase(link, settings, skin, *chosen.background, std::move(hooks));
+}
+
+void resetCountersOnRestart(record::ReplaySource& source, display::FrameLoopHooks& hooks,
+                            skin::Skin& first) {
+    auto shown = std::make_shared<skin::Skin*>(&first);
+    source.on_restart = [shown] { (*shown)->resetCounters(); };
+    hooks.skin_reloaded = [shown, earlier = std::move(hooks.skin_reloaded)](skin::Skin& skin) {
+        *shown = &skin;
+        if (earlier) earlier(skin);
+    };
 }
 
 display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,

@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "display/display_phase.h"
 #include "record/recording_session.h"
+#include "record/replay_source.h"
 
 namespace ostrel::app {
 
@@ -17,6 +18,12 @@ namespace ostrel::app {
 // the recording or the skin cannot be used or the window cannot open.
 int runReplay(const CommandLine& command_line, const config::Settings& saved,
               const std::vector<std::string>& skin_roots);
+
+// Each pass of a looped replay counts from zero again, as the recording did,
+// on the skin on screen at that moment: starting with `first`, then each skin
+// a live reload puts in its place (through `hooks.skin_reloaded`).
+void resetCountersOnRestart(record::ReplaySource& source, display::FrameLoopHooks& hooks,
+                            skin::Skin& first);
 
 // Hooks that record the live session through `session`: every packet, the
 // right-click menu's "Start recording" / "Stop recording (0:42)" entry and its

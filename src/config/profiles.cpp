@@ -47,7 +47,7 @@ std::vector<std::string> listProfiles(const std::string& profiles_folder) {
 
 std::string createProfile(const std::string& profiles_folder, const std::string& name,
                           const std::string& source_config) {
-    if (const std::string problem = profileNameProblem(name); !problem.empty()) return problem;
+    if (std::string problem = profileNameProblem(name); !problem.empty()) return problem;
     const std::string folder = profileFolder(profiles_folder, name);
     std::error_code error;
     fs::create_directories(profiles_folder, error);
@@ -64,7 +64,7 @@ std::string createProfile(const std::string& profiles_folder, const std::string&
         return "Cannot copy the settings of " + source_config +
                (source.error.empty() ? "" : ": " + source.error);
     }
-    const std::string copied =
+    std::string copied =
         replaceFileContent((fs::path(folder) / "config.txt").string(), source.text);
     if (!copied.empty()) fs::remove_all(folder, error);
     return copied;

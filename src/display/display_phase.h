@@ -50,7 +50,7 @@ using PacketObserver = std::function<void(std::string_view bits, Micros arrival_
 using FrameObserver = std::function<void(const FrameView& frame)>;
 using MonotonicClock = std::function<Micros()>;
 // Told of the skin now shown after its files were saved and loaded again.
-using SkinObserver = std::function<void(const skin::Skin& skin)>;
+using SkinObserver = std::function<void(skin::Skin& skin)>;
 
 struct FrameLoopHooks {
     link::InputSource* source = nullptr;  // not owned; the serial port when null

@@ -17,7 +17,8 @@ struct PortEntry {
     std::optional<std::string> in_use_by;
 
     bool operator==(const PortEntry&) const = default;
-    auto operator<=>(const PortEntry&) const = default;
+    // clang-tidy 14 reads the literal 0 of the defaulted comparison as a null pointer.
+    auto operator<=>(const PortEntry&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // The ports the serial-port library enumerates ("path - description", or the

@@ -54,16 +54,16 @@ std::optional<int> findSkinRow(const std::vector<const skin::Skin*>& rows,
     // passes come after the ones for what is saved now, so that they find
     // the same skin as before.
     if (name && dir) {
-        passes.push_back(
+        passes.emplace_back(
             [&](const skin::Skin* s) { return s->savedDir() == *dir && s->name == *name; });
-        passes.push_back(
+        passes.emplace_back(
             [&](const skin::Skin* s) { return s->rel_dir == *dir && s->name == *name; });
     }
     if (dir) {
-        passes.push_back([&](const skin::Skin* s) { return s->savedDir() == *dir; });
-        passes.push_back([&](const skin::Skin* s) { return s->rel_dir == *dir; });
+        passes.emplace_back([&](const skin::Skin* s) { return s->savedDir() == *dir; });
+        passes.emplace_back([&](const skin::Skin* s) { return s->rel_dir == *dir; });
     }
-    if (name) passes.push_back([&](const skin::Skin* s) { return s->name == *name; });
+    if (name) passes.emplace_back([&](const skin::Skin* s) { return s->name == *name; });
     return firstMatch(rows, passes);
 }
 
@@ -74,11 +74,12 @@ std::optional<int> findBackgroundRow(const std::vector<skin::Background>& backgr
     using Pass = std::function<bool(const skin::Background&)>;
     std::vector<Pass> passes;
     if (name && image) {
-        passes.push_back(
+        passes.emplace_back(
             [&](const skin::Background& b) { return b.name == *name && b.rel_image == *image; });
     }
-    if (image) passes.push_back([&](const skin::Background& b) { return b.rel_image == *image; });
-    if (name) passes.push_back([&](const skin::Background& b) { return b.name == *name; });
+    if (image)
+        passes.emplace_back([&](const skin::Background& b) { return b.rel_image == *image; });
+    if (name) passes.emplace_back([&](const skin::Background& b) { return b.name == *name; });
     return firstMatch(backgrounds, passes);
 }
 

@@ -10,7 +10,7 @@ namespace {
 // The library reads a name without a leading "/", "./" or "../" as a name
 // below /dev; a relative path given by the user means the working directory.
 QString portLocation(const std::string& device_path) {
-    const QString path = QString::fromStdString(device_path);
+    QString path = QString::fromStdString(device_path);
     if (path.startsWith('/') || path.startsWith("./") || path.startsWith("../")) return path;
     return "./" + path;
 }

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "common/json_text.h"
 #include "stats_format.h"
 
 namespace ostrel::practice {
@@ -7,20 +8,9 @@ namespace ostrel::practice {
 namespace {
 
 std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+    std::string out;
+    common::appendJsonString(out, text);
+    return out;
 }
 
 std::string number(double value, int places) {
@@ -80,7 +70,7 @@ std::string buttonJson(const ButtonFigures& b, const FrameGrid& grid) {
 std::string stickJson(const StickFigures& stick) {
     std::vector<std::pair<std::string, std::string>> directions;
     for (std::size_t d = 0; d < DIRECTIONS.size(); ++d) {
-        directions.push_back({std::string(DIRECTIONS[d]), ms(stick.direction_us[d])});
+        directions.emplace_back(std::string(DIRECTIONS[d]), ms(stick.direction_us[d]));
     }
     return object({{"name", quoted(stick.name)},
                    {"deadzone", std::to_string(stick.deadzone)},

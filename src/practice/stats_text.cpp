@@ -69,8 +69,8 @@ std::vector<std::string> buttonTable(const RecordingFigures& figures, const Fram
 
 std::vector<std::string> stickTable(const RecordingFigures& figures) {
     std::vector<std::string> header = {"stick", "deadzone", "rest ms"};
-    for (const std::string_view direction : DIRECTIONS) header.push_back(std::string(direction));
-    header.push_back("largest");
+    for (const std::string_view direction : DIRECTIONS) header.emplace_back(direction);
+    header.emplace_back("largest");
     std::vector<std::vector<std::string>> rows = {header};
     for (const StickFigures& stick : figures.sticks) {
         std::vector<std::string> row = {stick.name, std::to_string(stick.deadzone),
@@ -101,7 +101,7 @@ std::string gridLine(const FrameGrid& grid) {
 }
 
 void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
-    lines.push_back("");
+    lines.emplace_back();
     lines.insert(lines.end(), more.begin(), more.end());
 }
 

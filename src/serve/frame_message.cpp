@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "common/json_text.h"
+
 namespace ostrel::serve {
 
 namespace {
@@ -28,25 +30,6 @@ const char* kindName(display::ItemKind kind) {
     return "detail";
 }
 
-// A JSON string; skin documents are UTF-8, so only quotes, backslashes and
-// control characters need escapes.
-void appendString(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
 void appendColour(std::string& out, const skin::Colour& colour) {
     char text[10];
     std::snprintf(text, sizeof text, "\"#%02x%02x%02x\"", colour.r, colour.g, colour.b);
@@ -61,9 +44,9 @@ void appendRect(std::string& out, const SDL_Rect& rect) {
 void appendCounterFields(std::string& out, const display::DisplayItem& item) {
     const skin::Counter& counter = *item.counter;
     out += ",\"text\":";
-    appendString(out, item.text);
+    common::appendJsonString(out, item.text);
     out += ",\"font\":";
-    appendString(out, counter.font);
+    common::appendJsonString(out, counter.font);
     out += ",\"size\":" + std::to_string(counter.size) + ",\"color\":";
     appendColour(out, counter.color);
     const int ascent = counter.render_font ? TTF_FontAscent(counter.render_font.get()) : 0;
@@ -74,7 +57,7 @@ void appendImageField(std::string& out, const display::DisplayItem& item, const 
     const std::string* url = item.image ? files.urlFor(*item.image) : nullptr;
     out += ",\"image\":";
     if (url) {
-        appendString(out, *url);
+        common::appendJsonString(out, *url);
     } else {
         out += "null";
     }
@@ -84,7 +67,7 @@ void appendItem(std::string& out, const display::DisplayItem& item, const SkinFi
     out += "{\"kind\":\"";
     out += kindName(item.kind);
     out += "\",\"name\":";
-    appendString(out, item.name ? *item.name : std::string());
+    common::appendJsonString(out, item.name ? *item.name : std::string());
     if (item.counter) {
         appendCounterFields(out, item);
     } else {

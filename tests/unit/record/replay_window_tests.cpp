@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/recording_commands.h"
 #include "display/display_window.h"
 #include "display/frame_loop.h"
 #include "packet_generator.h"
@@ -82,4 +83,38 @@ TEST(ReplayWindow, AReplayEndsWithTheSessionsCountersAndNamesTheFile) {
     }
     EXPECT_TRUE(ended);
     EXPECT_EQ(counts(*replayed), counts(*live));
+}
+
+// A looped replay starts each pass from zero on the skin on screen: after a
+// live reload that is the reloaded skin, not the one the replay began with,
+// and whoever was told of reloads before (the browser source) still is.
+TEST(ReplayWindow, ALoopRestartResetsTheCountersOfTheSkinOnScreen) {
+    support::ProgramDir program;
+    const std::string path = program.file("loop.txt");
+    std::string error;
+    auto writer = record::RecordingWriter::start(path, error);
+    ASSERT_TRUE(writer) << error;
+    const std::string pressed = adapter_sim::encodePacket(
+        adapter_sim::Console::nes, adapter_sim::demoState(adapter_sim::Console::nes, 0.0));
+    writer->addPacket(std::chrono::steady_clock::now(), pressed);
+    ASSERT_EQ(writer->stop(), "");
+    auto source = record::ReplaySource::open(path, record::ReplaySource::Repeat::Loop, error);
+    ASSERT_TRUE(source) << error;
+
+    auto first = countingSkin(program);
+    auto reloaded = countingSkin(program);
+    display::FrameLoopHooks hooks;
+    int told = 0;
+    hooks.skin_reloaded = [&told](skin::Skin&) { ++told; };
+    app::resetCountersOnRestart(*source, hooks, *first);
+    first->parsePacket(pressed);
+    reloaded->parsePacket(pressed);
+    const std::vector<int> before = counts(*first);
+    ASSERT_GT(before[0] + before[1] + before[2], 0);
+
+    hooks.skin_reloaded(*reloaded);
+    source->on_restart();
+    EXPECT_EQ(counts(*reloaded), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(counts(*first), before);
+    EXPECT_EQ(told, 1);
 }
