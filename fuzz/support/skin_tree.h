@@ -5,17 +5,22 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "common/sdl_handles.h"
 #include "skin/font_lookup.h"
+#include "skin/png_decoder.h"
 #include "skin/skin.h"
 
 namespace ostrel::fuzz {
@@ -57,17 +62,76 @@ struct SkinTree {
     std::string skin_dir;
 };
 
+// Each distinct image file decoded once for the whole run, keyed by its path
+// and its content (a file that changed is decoded again); every later load
+// gets a copy. The loader still asks its size check first, so budgets and
+// refusals are as with decodePng.
+class DecodedPngs final {
+public:
+    skin::PngDecode decode(const std::string& path, const skin::SizeCheck& allowed) {
+        if (!readFile(path)) return skin::decodePng(path, allowed);
+        Entry& entry = by_path_[path];
+        if (!entry.image || entry.content != content_) {
+            skin::PngDecode fresh = skin::decodePng(path, allowed);
+            if (fresh.image) entry = {content_, copyOf(fresh.image.get())};
+            return fresh;
+        }
+        if (!allowed(entry.image->w, entry.image->h)) return {};
+        common::SurfacePtr copy = copyOf(entry.image.get());
+        if (!copy) return {nullptr, SDL_GetError()};
+        return {std::move(copy), ""};
+    }
+
+private:
+    struct Entry {
+        std::string content;
+        common::SurfacePtr image;
+    };
+
+    // The file's bytes into content_, whose memory is kept from call to call.
+    bool readFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        content_.clear();
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, chunk, sizeof chunk)) > 0) content_.append(chunk, got);
+        ::close(fd);
+        return got == 0;
+    }
+
+    static common::SurfacePtr copyOf(const SDL_Surface* image) {
+        common::SurfacePtr copy(
+            SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, 32, image->format->format));
+        if (!copy) return nullptr;
+        for (int row = 0; row < image->h; ++row) {
+            std::memcpy(static_cast<char*>(copy->pixels) + row * copy->pitch,
+                        static_cast<const char*>(image->pixels) + row * image->pitch,
+                        static_cast<std::size_t>(image->w) * 4);
+        }
+        return copy;
+    }
+
+    std::map<std::string, Entry> by_path_;
+    std::string content_;
+};
+
 // The skin that the input's leading document makes in the run's one skins
 // tree, or null where the loader refuses it; the rest of the input is left
 // for the caller.
 inline std::unique_ptr<skin::Skin> loadFuzzedSkin(FuzzedDataProvider& input) {
     static const SkinTree tree;
-    // Fonts are opened once per process, as one start-up opens them once
-    // for all its skins; opening them for every input cost most of the time.
+    // Fonts are looked up once per process, as one start-up looks them up
+    // once for all its skins.
     static skin::FontCache fonts;
+    static DecodedPngs images;
+    static const skin::PngDecoder decoder = [](const std::string& path,
+                                               const skin::SizeCheck& allowed) {
+        return images.decode(path, allowed);
+    };
     const std::string path = tree.writeDocument(input.ConsumeRandomLengthString(4096));
-    auto loaded =
-        std::make_unique<skin::Skin>(path, tree.program_dir, fonts, skin::DiagnosticSink{});
+    auto loaded = std::make_unique<skin::Skin>(path, tree.program_dir, fonts,
+                                               skin::DiagnosticSink{}, decoder);
     if (!loaded->success) return nullptr;
     return loaded;
 }

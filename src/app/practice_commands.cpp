@@ -89,7 +89,13 @@ std::string drawPicture(PictureKind kind, const practice::TimelineLayout& layout
         return {};
     }
     practice::drawTimeline(canvas, layout, history, grid);
-    return canvas.encoded();
+    record::PngFile png = canvas.encoded();
+    if (!png.ok()) {
+        output.print("Error - no picture of " + std::to_string(layout.width) + " x " +
+                     std::to_string(layout.height) + " pixels: " + png.error);
+        return {};
+    }
+    return std::move(png.bytes);
 }
 
 std::size_t pressCount(const practice::InputHistory& history) {

@@ -45,11 +45,14 @@ std::vector<skin::Background*> chosenBackgrounds(skin::Skin& skin, const std::st
 }
 
 bool writeSheet(const SDL_Surface* sheet, const std::string& path, const common::Output& output) {
-    record::PngEncoder encoder(sheet->w, sheet->h);
-    const std::string& png =
-        encoder.encode(static_cast<const std::uint8_t*>(sheet->pixels), sheet->pitch);
+    const record::PngFile png = record::encodePng(static_cast<const std::uint8_t*>(sheet->pixels),
+                                                  sheet->w, sheet->h, sheet->pitch);
+    if (!png.ok()) {
+        output.print("Error - Cannot encode the preview sheet " + path + " (" + png.error + ")");
+        return false;
+    }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(png.data(), static_cast<std::streamsize>(png.size()));
+    file.write(png.bytes.data(), static_cast<std::streamsize>(png.bytes.size()));
     file.close();
     if (file) return true;
     output.print("Error - Cannot write the preview sheet to " + path);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "record/png_encoder.h"
-
 namespace ostrel::practice {
 
 namespace {
@@ -97,9 +95,9 @@ void PngCanvas::text(double x, double baseline_y, std::string_view text, Colour 
     SDL_BlitSurface(rendered.get(), nullptr, surface_.get(), &where);
 }
 
-std::string PngCanvas::encoded() const {
-    record::PngEncoder encoder(surface_->w, surface_->h);
-    return encoder.encode(static_cast<const std::uint8_t*>(surface_->pixels), surface_->pitch);
+record::PngFile PngCanvas::encoded() const {
+    return record::encodePng(static_cast<const std::uint8_t*>(surface_->pixels), surface_->w,
+                             surface_->h, surface_->pitch);
 }
 
 }  // namespace ostrel::practice

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "common/sdl_handles.h"
+#include "record/png_encoder.h"
 
 namespace ostrel::practice {
 
@@ -29,7 +30,7 @@ public:
     void text(double x, double baseline_y, std::string_view text, Colour colour,
               TextAnchor anchor) override;
 
-    std::string encoded() const;
+    record::PngFile encoded() const;
     const SDL_Surface* surface() const { return surface_.get(); }
 
 private:

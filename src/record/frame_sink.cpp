@@ -47,7 +47,7 @@ common::Result<std::unique_ptr<FrameSink>> openFrameSink(OutputKind kind, const 
             return {.error = "Unable to create the folder " + path};
         }
         return common::success<std::unique_ptr<FrameSink>>(
-            std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path, width, height)));
+            std::make_unique<ThreadedSink>(std::make_unique<PngSequence>(path)));
     }
     common::Result<std::unique_ptr<VideoFile>> video =
         VideoFile::open(kind, path, width, height, fps);

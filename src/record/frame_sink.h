@@ -30,6 +30,13 @@ public:
     virtual ~FrameSink() = default;
     // `frame` is SDL_PIXELFORMAT_RGBA32 at the size the sink was opened with.
     virtual bool write(const SDL_Surface* frame) = 0;
+    // A sink whose frames are files of their own may take them from several
+    // threads at once and in any order, each through writeNumbered() with
+    // its number (0 first); the others take them in order through write().
+    virtual bool takesFramesInAnyOrder() const { return false; }
+    virtual bool writeNumbered(const SDL_Surface* frame, long long /*index*/) {
+        return write(frame);
+    }
     // Completes the output with the frames written so far.
     virtual bool finish() = 0;
     // Removes what was written; for a failed render.

@@ -2,49 +2,35 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace ostrel::record {
 
-// Encodes frames of one size into PNG files (8-bit RGBA, straight alpha).
-//
-// A rendered recording is thousands of frames that differ from the one before
-// in a few small places, so general compressors spend nearly all their time
-// on pixels they compressed a frame ago. This encoder cuts every row into
-// segments and compresses each on its own (the "sub" filter, then runs of the
-// pixel to the left as deflate matches, in fixed Huffman codes); a segment
-// whose pixels did not change reuses its compressed bits. The files are
-// ordinary PNGs that any decoder reads.
-class PngEncoder final {
-public:
-    PngEncoder(int width, int height);
-
-    // `rgba` holds height rows of width x 4 bytes (R, G, B, A), `pitch`
-    // bytes apart. Returns the whole PNG file; valid until the next call.
-    const std::string& encode(const std::uint8_t* rgba, int pitch);
-
-private:
-    struct Segment {
-        std::vector<std::uint8_t> bits;  // deflate symbols, first bit in the lowest bit
-        std::size_t bit_count = 0;
-        std::uint32_t adler = 1;  // of the segment's filtered bytes
-        std::size_t byte_count = 0;
-        bool valid = false;
-    };
-
-    void encodeSegment(const std::uint8_t* row, int first_pixel, int end_pixel, Segment& segment);
-    void assemble();
-
-    int width_;
-    int height_;
-    int segments_per_row_;
-    std::vector<std::uint8_t> previous_;  // the last frame's pixels, rows packed
-    std::vector<Segment> segments_;
-    std::vector<std::uint8_t> filtered_;  // scratch: one segment's filtered bytes
-    std::vector<std::pair<std::size_t, std::size_t>> pending_copies_;  // scratch: changed ranges
-    std::vector<std::uint8_t> stream_;                                 // scratch: the zlib stream
-    std::string file_;
+// How libspng compresses a picture: a zlib level (0..9), the row filters it
+// may choose from (a set of libspng's SPNG_FILTER_CHOICE_* bits; one bit
+// means that filter on every row) and a zlib strategy (Z_DEFAULT_STRATEGY,
+// Z_FILTERED, Z_RLE...). The defaults are what measured best for rendered
+// frames of the bundled skins, size and speed together (docs/performance.md,
+// "PNG frames"); only the measuring program passes others.
+struct PngCompression {
+    int level;
+    int filters;
+    int strategy;
 };
+PngCompression framePngCompression();
+
+// A whole PNG file, or why none could be made.
+struct [[nodiscard]] PngFile {
+    std::string bytes;  // empty on failure
+    std::string error;  // empty on success
+
+    bool ok() const { return error.empty(); }
+};
+
+// Encodes width x height pixels of 8-bit RGBA (R, G, B, A bytes, straight
+// alpha), rows `pitch` bytes apart, as a PNG file that decodes to exactly
+// these pixels. Safe to call from several threads at once.
+PngFile encodePng(const std::uint8_t* rgba, int width, int height, int pitch,
+                  const PngCompression& compression);
+PngFile encodePng(const std::uint8_t* rgba, int width, int height, int pitch);
 
 }  // namespace ostrel::record

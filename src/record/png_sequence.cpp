@@ -3,18 +3,26 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
+
+#include "png_encoder.h"
 
 namespace ostrel::record {
 
 namespace {
 
+// Frames are written from several threads, so not through strerror's buffer.
+std::string unableToWrite(const std::string& path, int error_number) {
+    return "Unable to write " + path + " (" + std::generic_category().message(error_number) + ")";
+}
+
 bool writeFile(const std::string& path, const std::string& bytes, std::string& error) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = "Unable to write " + path + " (" + std::strerror(errno) + ")";
+        error = unableToWrite(path, errno);
         return false;
     }
     std::size_t done = 0;
@@ -27,16 +35,14 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& e
     const int write_errno = errno;
     const bool closed = ::close(fd) == 0;
     if (done == bytes.size() && closed) return true;
-    error =
-        "Unable to write " + path + " (" + std::strerror(write_errno ? write_errno : errno) + ")";
+    error = unableToWrite(path, write_errno ? write_errno : errno);
     ::unlink(path.c_str());
     return false;
 }
 
 }  // namespace
 
-PngSequence::PngSequence(std::string folder, int width, int height)
-    : folder_(std::move(folder)), encoder_(width, height) {}
+PngSequence::PngSequence(std::string folder) : folder_(std::move(folder)) {}
 
 std::string PngSequence::framePath(const std::string& folder, long long index) {
     char name[32];
@@ -45,18 +51,41 @@ std::string PngSequence::framePath(const std::string& folder, long long index) {
 }
 
 bool PngSequence::write(const SDL_Surface* frame) {
-    const std::string& png =
-        encoder_.encode(static_cast<const std::uint8_t*>(frame->pixels), frame->pitch);
-    if (!writeFile(framePath(folder_, written_), png, error_)) return false;
-    ++written_;
+    return writeNumbered(frame, next_++);
+}
+
+bool PngSequence::writeNumbered(const SDL_Surface* frame, long long index) {
+    {
+        std::lock_guard lock(mutex_);
+        frames_ = std::max(frames_, index + 1);
+    }
+    const std::string path = framePath(folder_, index);
+    const PngFile png = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
+                                  frame->h, frame->pitch);
+    if (!png.ok()) return fail("Unable to encode " + path + " (" + png.error + ")");
+    std::string error;
+    if (!writeFile(path, png.bytes, error)) return fail(error);
     return true;
 }
 
+bool PngSequence::fail(const std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (error_.empty()) error_ = error;
+    return false;
+}
+
+bool PngSequence::finish() {
+    std::lock_guard lock(mutex_);
+    return error_.empty();
+}
+
 void PngSequence::discard() {
-    for (long long index = 0; index < written_; ++index) {
+    std::lock_guard lock(mutex_);
+    for (long long index = 0; index < frames_; ++index) {
         ::unlink(framePath(folder_, index).c_str());
     }
-    written_ = 0;
+    frames_ = 0;
+    next_ = 0;
 }
 
 }  // namespace ostrel::record

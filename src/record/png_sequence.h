@@ -1,30 +1,39 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "frame_sink.h"
-#include "png_encoder.h"
 
 namespace ostrel::record {
 
 // Numbered PNG files in a folder: frame_000000.png for the first frame.
-// Each file is written whole before the next frame; one that fails is
-// removed, so the folder only ever holds complete frames.
+// Each file is written whole; one that fails is removed, so the folder only
+// ever holds complete frames. Frames are independent files, so several
+// threads may encode and write them at once.
 class PngSequence final : public FrameSink {
 public:
-    PngSequence(std::string folder, int width, int height);
+    explicit PngSequence(std::string folder);
+    // The next frame after those written through write().
     bool write(const SDL_Surface* frame) override;
-    bool finish() override { return error_.empty(); }
+    bool takesFramesInAnyOrder() const override { return true; }
+    bool writeNumbered(const SDL_Surface* frame, long long index) override;
+    bool finish() override;
+    // Removes every frame written; only once no thread writes any more.
     void discard() override;
+    // The first failure's message.
     const std::string& error() const override { return error_; }
 
     // The path of frame `index` in `folder`.
     static std::string framePath(const std::string& folder, long long index);
 
 private:
+    bool fail(const std::string& error);
+
     std::string folder_;
-    PngEncoder encoder_;
-    long long written_ = 0;
+    std::mutex mutex_;
+    long long next_ = 0;    // the number write() gives the next frame
+    long long frames_ = 0;  // one past the highest number written or being written
     std::string error_;
 };
 

@@ -1,12 +1,19 @@
 #include "threaded_sink.h"
 
+#include <algorithm>
+
 namespace ostrel::record {
 
 namespace {
 
-// Two frames waiting besides the one being encoded: enough to keep the
-// encoder busy while the next frame is composed.
-constexpr std::size_t QUEUE_LENGTH = 2;
+// Two frames waiting besides the ones being encoded: enough to keep the
+// encoders busy while the next frame is composed.
+constexpr std::size_t WAITING_FRAMES = 2;
+
+int workerCount(bool any_order) {
+    if (!any_order) return 1;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
     const Uint32 format = from->format->format;
@@ -17,7 +24,11 @@ bool copyPixels(const SDL_Surface* from, SDL_Surface* to) {
 }  // namespace
 
 ThreadedSink::ThreadedSink(std::unique_ptr<FrameSink> inner)
-    : inner_(std::move(inner)), worker_([this] { work(); }) {}
+    : inner_(std::move(inner)),
+      any_order_(inner_->takesFramesInAnyOrder()),
+      queue_length_(WAITING_FRAMES + static_cast<std::size_t>(workerCount(any_order_)) - 1) {
+    for (int i = 0; i < workerCount(any_order_); ++i) workers_.emplace_back([this] { work(); });
+}
 
 ThreadedSink::~ThreadedSink() {
     stop();
@@ -40,18 +51,24 @@ common::SurfacePtr ThreadedSink::spareCopy(const SDL_Surface* frame) {
     return copy;
 }
 
+bool ThreadedSink::writeInner(const SDL_Surface* frame, long long index) {
+    return any_order_ ? inner_->writeNumbered(frame, index) : inner_->write(frame);
+}
+
 bool ThreadedSink::write(const SDL_Surface* frame) {
     common::SurfacePtr copy = spareCopy(frame);
     std::unique_lock lock(mutex_);
+    const long long index = next_index_++;
     if (!copy) {
-        // Written on the caller's thread, in order, once the queue is through.
-        changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || failed_; });
+        // Written on the caller's thread, once the queue is through.
+        changed_.wait(lock, [this] { return (queue_.empty() && busy_ == 0) || failed_; });
+        if (failed_) return false;
         lock.unlock();
-        return !failed_ && inner_->write(frame);
+        return writeInner(frame, index);
     }
-    changed_.wait(lock, [this] { return queue_.size() < QUEUE_LENGTH || failed_; });
+    changed_.wait(lock, [this] { return queue_.size() < queue_length_ || failed_; });
     if (failed_) return false;
-    queue_.push_back(std::move(copy));
+    queue_.push_back({std::move(copy), index});
     changed_.notify_all();
     return true;
 }
@@ -61,14 +78,14 @@ void ThreadedSink::work() {
     for (;;) {
         changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
         if (queue_.empty()) return;
-        common::SurfacePtr frame = std::move(queue_.front());
+        Queued next = std::move(queue_.front());
         queue_.pop_front();
-        busy_ = true;
+        ++busy_;
         lock.unlock();
-        const bool written = inner_->write(frame.get());
+        const bool written = writeInner(next.frame.get(), next.index);
         lock.lock();
-        busy_ = false;
-        spares_.push_back(std::move(frame));
+        --busy_;
+        spares_.push_back(std::move(next.frame));
         if (!written) {
             failed_ = true;
             queue_.clear();
@@ -83,7 +100,9 @@ bool ThreadedSink::stop() {
         stopping_ = true;
     }
     changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) worker.join();
+    }
     return !failed_;
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "skin/skin_folder.h"
+
 namespace ostrel::serve {
 
 namespace {
@@ -21,16 +23,10 @@ std::string percentEncoded(const std::string& relative_path) {
     return QByteArray::fromStdString(relative_path).toPercentEncoding("/").toStdString();
 }
 
-// True when `file`, with all its links followed, is a regular file inside
-// `dir` (itself resolved the same way).
-bool insideFolder(const std::string& file, const std::string& dir) {
+// Only a regular file is sent: a link to a folder or a device is not an image.
+bool isRegularFile(const std::string& path) {
     std::error_code error;
-    const fs::path real_dir = fs::canonical(dir, error);
-    if (error) return false;
-    const fs::path real_file = fs::canonical(file, error);
-    if (error || !fs::is_regular_file(real_file, error)) return false;
-    const fs::path inside = real_file.lexically_relative(real_dir);
-    return !inside.empty() && !hasParentStep(inside) && inside.is_relative();
+    return fs::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -48,10 +44,10 @@ SkinFiles::SkinFiles(const skin::Skin& skin, int revision) : dir_(skin.dir), rev
 
 void SkinFiles::add(const std::string& image_path) {
     if (image_path.empty() || url_by_image_.count(image_path)) return;
+    if (!skin::liesInsideFolder(image_path, dir_)) return;
     const fs::path relative = fs::path(image_path)
                                   .lexically_normal()
                                   .lexically_relative(fs::path(dir_).lexically_normal());
-    if (relative.empty() || hasParentStep(relative) || !relative.is_relative()) return;
     const std::string relative_text = relative.generic_string();
     url_by_image_[image_path] = SKIN_URL_PREFIX + percentEncoded(relative_text);
     image_by_relative_path_[relative_text] = image_path;
@@ -73,7 +69,9 @@ std::optional<std::string> SkinFiles::fileFor(const std::string& url_path) const
     }
     const auto found = image_by_relative_path_.find(relative);
     if (found == image_by_relative_path_.end()) return std::nullopt;
-    if (!insideFolder(found->second, dir_)) return std::nullopt;
+    if (!skin::liesInsideFolder(found->second, dir_) || !isRegularFile(found->second)) {
+        return std::nullopt;
+    }
     return found->second;
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "png_decoder.h"
+
 // Bounds on what a skin's images may cost. Skins are downloads: without
 // these, one file a few hundred kilobytes long could declare an image of
 // gigabytes, and a document could name it ten thousand times.
@@ -20,12 +22,16 @@ inline constexpr long long MAX_SKIN_KEPT_PIXELS = MAX_IMAGE_PIXELS;
 bool imageSizeAllowed(long long width, long long height);
 
 // The pixels one skin may still decode and keep. Each figure only goes down.
+// The budget also carries what the skin's PNG files are decoded with, since
+// it goes wherever one of its images is loaded.
 class ImageBudget final {
 public:
     // Tests pass smaller limits.
     explicit ImageBudget(long long max_decoded = MAX_SKIN_DECODED_PIXELS,
                          long long max_kept = MAX_SKIN_KEPT_PIXELS)
         : max_decoded_(max_decoded), max_kept_(max_kept) {}
+    // `decoder` decodes the skin's PNG files and must outlive the budget.
+    explicit ImageBudget(const PngDecoder& decoder) : decoder_(&decoder) {}
 
     // Takes `pixels` from what may still be decoded; false, taking nothing,
     // when that would exceed the decoding limit.
@@ -34,10 +40,13 @@ public:
     bool takeKept(long long pixels);
     long long maxDecoded() const { return max_decoded_; }
     long long maxKept() const { return max_kept_; }
+    // The skin's own decoder; null for decodePng.
+    const PngDecoder* decoder() const { return decoder_; }
 
 private:
-    long long max_decoded_;
-    long long max_kept_;
+    long long max_decoded_ = MAX_SKIN_DECODED_PIXELS;
+    long long max_kept_ = MAX_SKIN_KEPT_PIXELS;
+    const PngDecoder* decoder_ = nullptr;
     long long decoded_ = 0;
     long long kept_ = 0;
 };

@@ -93,9 +93,11 @@ bool decodeAllowed(const std::string& path, long long width, long long height, I
 // size otherwise.
 common::SurfacePtr decodePngImage(const std::string& path, ImageBudget& budget,
                                   const ElementReport& report) {
-    PngDecode png = decodePng(path, [&](long long width, long long height) {
+    const SizeCheck allowed = [&](long long width, long long height) {
         return decodeAllowed(path, width, height, budget, report);
-    });
+    };
+    PngDecode png =
+        budget.decoder() ? (*budget.decoder())(path, allowed) : decodePng(path, allowed);
     if (!png.image && !png.error.empty()) warnUnusable(UNABLE_TO_LOAD, path, png.error, report);
     return std::move(png.image);
 }

@@ -26,4 +26,11 @@ using SizeCheck = std::function<bool(long long width, long long height)>;
 // so a file cannot make it allocate more than one allowed image takes.
 PngDecode decodePng(const std::string& path, const SizeCheck& allowed);
 
+// What a skin's PNG files are decoded with: decodePng, or something in front
+// of it that must answer as decodePng would (asking `allowed` before it hands
+// out an image). The fuzz harness hands out copies of the two files it
+// decoded once, where decoding them again for every input cost most of the
+// time of each.
+using PngDecoder = std::function<PngDecode(const std::string& path, const SizeCheck& allowed)>;
+
 }  // namespace ostrel::skin

@@ -168,16 +168,24 @@ std::string relativeSkinDir(const std::string& dir, const std::string& program_d
 
 Skin::Skin(const std::string& path, const std::string& program_dir, const common::Output& output) {
     FontCache fonts;
-    load(path, program_dir, fonts, printWarnings(output));
+    ImageBudget images;
+    load(path, program_dir, fonts, printWarnings(output), images);
 }
 
 Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
            const DiagnosticSink& diagnostics) {
-    load(path, program_dir, fonts, diagnostics);
+    ImageBudget images;
+    load(path, program_dir, fonts, diagnostics, images);
+}
+
+Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
+           const DiagnosticSink& diagnostics, const PngDecoder& decoder) {
+    ImageBudget images(decoder);
+    load(path, program_dir, fonts, diagnostics, images);
 }
 
 void Skin::load(const std::string& path, const std::string& program_dir, FontCache& fonts,
-                const DiagnosticSink& diagnostics) {
+                const DiagnosticSink& diagnostics, ImageBudget& images) {
     const ElementReport document_report(diagnostics, path, 0, "");
     const std::optional<std::string> content = readDocumentText(path);
     if (content && content->size() > MAX_DOCUMENT_BYTES) {
@@ -207,7 +215,6 @@ void Skin::load(const std::string& path, const std::string& program_dir, FontCac
     name = root_attributes->name;
     console = root_attributes->console;
     author = root_attributes->author;
-    ImageBudget images;
     const LoadContext context{path, dir, diagnostics, images};
     // Kind by kind, so warnings come in this order rather than document order.
     loadBackgrounds(document, context, backgrounds);

@@ -7,6 +7,7 @@
 #include "common/game_console.h"
 #include "diagnostics.h"
 #include "elements.h"
+#include "image_limits.h"
 
 namespace ostrel::skin {
 
@@ -30,6 +31,9 @@ public:
     // are found through `fonts`, which a batch of skins shares.
     Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
          const DiagnosticSink& diagnostics);
+    // The same, with the skin's PNG files decoded by `decoder`.
+    Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
+         const DiagnosticSink& diagnostics, const PngDecoder& decoder);
     // The same with a font cache of its own, printing the warnings on
     // `output` as start-up does.
     Skin(const std::string& path, const std::string& program_dir, const common::Output& output);
@@ -75,7 +79,7 @@ public:
 
 private:
     void load(const std::string& path, const std::string& program_dir, FontCache& fonts,
-              const DiagnosticSink& diagnostics);
+              const DiagnosticSink& diagnostics, ImageBudget& images);
 };
 
 // The skin directory as the launcher shows it: `dir` relative to

@@ -68,10 +68,18 @@ SkinDocument skinDocumentOf(const xmlNode& root, const XmlReading& reading) {
 std::optional<std::string> readDocumentText(const std::string& path) {
     if (!isRegularFile(path)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
-    std::string content(MAX_DOCUMENT_BYTES + 1, '\0');
-    file.read(content.data(), static_cast<std::streamsize>(content.size()));
+    // Read in pieces up to one byte past the limit, which is enough to tell
+    // a document too long: a buffer of the limit's size, filled with zeros
+    // for every skin, cost more than the rest of loading a small skin.
+    std::string content;
+    std::array<char, 16 * 1024> piece{};
+    while (content.size() <= MAX_DOCUMENT_BYTES) {
+        file.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        content.append(piece.data(), static_cast<std::size_t>(file.gcount()));
+        if (!file) break;
+    }
     if (file.bad()) return std::nullopt;
-    content.resize(static_cast<std::size_t>(file.gcount()));
+    if (content.size() > MAX_DOCUMENT_BYTES + 1) content.resize(MAX_DOCUMENT_BYTES + 1);
     return content;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "display/composition.h"
 #include "record/frame_renderer.h"
@@ -47,27 +48,37 @@ RecordingSummary summaryOf(const std::string& path) {
 }  // namespace
 
 TEST(PngEncoder, FramesDecodeToTheirOwnPixelsAsTheyChange) {
-    // Widths around the segment size, and a single pixel.
-    for (const SDL_Point size :
-         {SDL_Point{1, 1}, SDL_Point{64, 3}, SDL_Point{65, 7}, SDL_Point{200, 40}}) {
-        common::SurfacePtr frame = support::makeSurface(size.x, size.y, SDL_PIXELFORMAT_RGBA32);
-        std::mt19937 random(size.x);
-        PngEncoder encoder(size.x, size.y);
+    // A single pixel, narrow and wide frames, and a frame whose rows lie
+    // further apart than their pixels (a padded pitch).
+    struct Case {
+        int width, height, pitch_padding;
+    };
+    for (const Case& c : {Case{1, 1, 0}, Case{64, 3, 0}, Case{65, 7, 12}, Case{200, 40, 4}}) {
+        std::vector<Uint32> buffer(static_cast<std::size_t>(c.width * 4 + c.pitch_padding) *
+                                   c.height / 4);
+        common::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormatFrom(
+            buffer.data(), c.width, c.height, 32, c.width * 4 + c.pitch_padding,
+            SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(frame) << SDL_GetError();
+        std::mt19937 random(c.width);
         SDL_FillRect(frame.get(), nullptr, SDL_MapRGBA(frame->format, 10, 20, 30, 40));
         for (int round = 0; round < 6; ++round) {
-            // Flat areas, a few noisy pixels and a moving block: runs,
-            // literals and segments both reused and encoded again.
+            // Flat areas, noisy pixels of any alpha and a moving half-covering
+            // block: what the row filters and the matches see in a frame.
             for (int i = 0; i < 20; ++i) {
-                auto* pixels = static_cast<Uint32*>(frame->pixels);
-                pixels[random() % (size.x * size.y)] = random();
+                const int x = static_cast<int>(random() % c.width);
+                const int y = static_cast<int>(random() % c.height);
+                auto* row = static_cast<Uint8*>(frame->pixels) + y * frame->pitch;
+                reinterpret_cast<Uint32*>(row)[x] = random();
             }
-            SDL_Rect block{round * 7 % size.x, round % size.y, 9, 2};
+            SDL_Rect block{round * 7 % c.width, round % c.height, 9, 2};
             SDL_FillRect(frame.get(), &block, SDL_MapRGBA(frame->format, 255, round, 0, 128));
-            const std::string& png =
-                encoder.encode(static_cast<const std::uint8_t*>(frame->pixels), frame->pitch);
-            common::SurfacePtr back = decodePng(png);
+            const PngFile png = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
+                                          frame->h, frame->pitch);
+            ASSERT_TRUE(png.ok()) << png.error;
+            common::SurfacePtr back = decodePng(png.bytes);
             ASSERT_TRUE(back) << IMG_GetError();
-            EXPECT_TRUE(samePixels(frame.get(), back.get())) << size.x << "x" << size.y;
+            EXPECT_TRUE(samePixels(frame.get(), back.get())) << c.width << "x" << c.height;
         }
     }
 }

@@ -64,6 +64,9 @@ TEST_F(SkinFilesTest, RefusesAnImageThatLinksOutOfTheFolder) {
     fs::remove(image);
     fs::create_symlink(program.file("config.txt"), image);
     EXPECT_EQ(files.fileFor("/skin/parts/a%20b.png"), std::nullopt);
+    // Found linking out when the skin is (re)loaded: the page is sent no
+    // URL for it at all, as the skin checker warns.
+    EXPECT_EQ(SkinFiles(*skin).urlFor(image), nullptr);
 }
 
 TEST_F(SkinFilesTest, FrameMessageCarriesTheDisplayList) {
