@@ -104,7 +104,7 @@ void resetCountersOnRestart(record::ReplaySource& source, display::FrameLoopHook
     };
 }
 
-display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
+display::FrameLoopHooks recordingHooks(const std::shared_ptr<record::RecordingSession>& session,
                                        const std::string& record_path,
                                        const common::Output& output) {
     display::FrameLoopHooks hooks(output);

@@ -33,7 +33,7 @@ void resetCountersOnRestart(record::ReplaySource& source, display::FrameLoopHook
 // moment the window opens. The hooks share the session, so it lives as
 // long as the frame loop may call them. The loop's console lines, and the
 // folder entry's errors, go to `output`.
-display::FrameLoopHooks recordingHooks(std::shared_ptr<record::RecordingSession> session,
+display::FrameLoopHooks recordingHooks(const std::shared_ptr<record::RecordingSession>& session,
                                        const std::string& record_path,
                                        const common::Output& output);
 

@@ -73,7 +73,7 @@ std::string oneLine(std::string text) {
 // it is told apart from a bundled skin of the same folder name.
 QString shownFolder(const skin::Skin& skin) {
     if (skin.folder == skin::SkinFolder::bundled) return QString::fromStdString(skin.rel_dir);
-    const QString dir = QString::fromStdString(skin.dir);
+    QString dir = QString::fromStdString(skin.dir);
     const QString home = QDir::homePath();
     if (home.size() > 1 && dir.startsWith(home + "/")) return "~" + dir.mid(home.size());
     return dir;
@@ -139,6 +139,7 @@ void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
     }
     if (!handover_.skins.empty()) return;
     std::vector<std::string> folders;
+    folders.reserve(skin_roots.size());
     for (const std::string& root : skin_roots) folders.push_back(root + "/skins");
     no_skins_message_ = "No skins found in " + joined(folders, " or ");
     output_.print("WARNING: " + no_skins_message_);

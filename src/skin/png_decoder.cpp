@@ -36,9 +36,11 @@ PngDecode failure(int error) {
 
 ContextPtr limitedContext() {
     ContextPtr context(spng_ctx_new(0));
-    if (!context) return nullptr;
-    spng_set_image_limits(context.get(), MAX_IMAGE_SIDE, MAX_IMAGE_SIDE);
-    spng_set_chunk_limits(context.get(), MAX_CHUNK_BYTES, MAX_CHUNK_CACHE_BYTES);
+    // A context whose limits did not take would decode whatever a file claims.
+    if (!context || spng_set_image_limits(context.get(), MAX_IMAGE_SIDE, MAX_IMAGE_SIDE) != 0 ||
+        spng_set_chunk_limits(context.get(), MAX_CHUNK_BYTES, MAX_CHUNK_CACHE_BYTES) != 0) {
+        return nullptr;
+    }
     return context;
 }
 
