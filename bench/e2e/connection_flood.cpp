@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "page_client.h"
+
 namespace ostrel::e2e {
 
 namespace {
@@ -37,19 +39,11 @@ struct Peer {
     Clock::time_point closed_at{};
 };
 
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 // A connection that does not wait for the program to accept it.
 int connectWithoutWaiting(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = loopbackAddress(port);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
         errno != EINPROGRESS) {
         close(fd);
@@ -81,7 +75,7 @@ int blockingConnection(int port) {
     if (fd < 0) return -1;
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &ANSWER_WITHIN, sizeof ANSWER_WITHIN);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &ANSWER_WITHIN, sizeof ANSWER_WITHIN);
-    const sockaddr_in address = loopback(port);
+    const sockaddr_in address = loopbackAddress(port);
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
         return -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <netinet/in.h>
+
 #include <atomic>
 #include <thread>
 
@@ -8,6 +10,9 @@
 // is sent, on a thread of its own, so that the window is measured with a
 // client to feed.
 namespace ostrel::e2e {
+
+// 127.0.0.1 at `port`.
+sockaddr_in loopbackAddress(int port);
 
 // A loopback port that was free a moment ago, for the program to serve on.
 int freeLoopbackPort();
