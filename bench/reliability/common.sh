@@ -77,11 +77,21 @@ awaitPacket() {
 
 # The display window of the program: the visible one whose title is the
 # display's caption, "... - PORT (WIDTHxHEIGHT)" (the launcher's windows may
-# still be up for a moment after --go).
+# still be up for a moment after --go), or nothing after 20 s. A window that
+# goes away while xdotool asks about it ends that search with an X error
+# (and, under errexit, the whole script without a word), so a failed search
+# is only a reason to look again.
 displayWindow() {
-  timeout 20 xdotool search --sync --onlyvisible --pid "$program" \
-      --name "/adapter \([0-9]+x[0-9]+\)$" 2>/dev/null |
-    head -n 1
+  local window deadline=$(( SECONDS + 20 ))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    window=$(xdotool search --onlyvisible --pid "$program" \
+               --name "/adapter \([0-9]+x[0-9]+\)$" 2>/dev/null | head -n 1) || true
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    sleep 0.1
+  done
 }
 
 # A random number of milliseconds from $1 to $2.
