@@ -16,6 +16,10 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t MAX_REQUESTS = 32;  // plain HTTP connections open at once
+// Connections the kernel holds until the server takes them. With Qt's 50, a
+// burst of peers that only connect fills the queue, and the real page's
+// connection is dropped and retried by its client after a second or more.
+constexpr int LISTEN_BACKLOG = 1024;
 // A browser sends its whole request head at once: a peer that has not done
 // so by then only holds a slot.
 constexpr int HEAD_TIMEOUT_MS = 2000;
@@ -103,6 +107,7 @@ int ServerWorker::listen(std::string& error) {
     connect(listener_, &QTcpServer::newConnection, this, &ServerWorker::acceptConnections);
     connect(upgrader_, &QWebSocketServer::newConnection, this, &ServerWorker::addClients);
     const QHostAddress address(QString::fromStdString(options_.where.address));
+    listener_->setListenBacklogSize(LISTEN_BACKLOG);
     if (!listener_->listen(address, static_cast<quint16>(options_.where.port))) {
         error = listener_->errorString().toStdString();
         return 0;
