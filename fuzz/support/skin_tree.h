@@ -23,7 +23,17 @@
 #include "skin/png_decoder.h"
 #include "skin/skin.h"
 
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace ostrel::fuzz {
+
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+using LeaksIgnored = __lsan::ScopedDisabler;
+#else
+struct LeaksIgnored {};
+#endif
 
 inline void require(bool condition) {
     if (!condition) std::abort();
@@ -38,13 +48,12 @@ inline void writeImage(const std::string& path, int width, int height) {
 
 struct SkinTree {
     SkinTree() {
-        char pattern[] = "/tmp/ostrel-skin-fuzz-XXXXXX";
-        program_dir = mkdtemp(pattern);
+        std::string pattern = memoryBackedDirectory() + "/ostrel-skin-fuzz-XXXXXX";
+        program_dir = mkdtemp(pattern.data());
         skin_dir = program_dir + "/skins/fuzz";
         std::filesystem::create_directories(skin_dir);
         writeImage(skin_dir + "/a.png", 8, 6);
         writeImage(skin_dir + "/b.png", 40, 30);
-        TTF_Init();
     }
     ~SkinTree() {
         std::error_code ignored;
@@ -60,6 +69,14 @@ struct SkinTree {
 
     std::string program_dir;
     std::string skin_dir;
+
+private:
+    // Every input rewrites skin.xml. On a disk file system mounted with
+    // "discard" each rewrite waited for the device to trim the freed block,
+    // which took most of the wall time of a run; in memory it costs nothing.
+    static std::string memoryBackedDirectory() {
+        return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    }
 };
 
 // Each distinct image file decoded once for the whole run, keyed by its path
@@ -116,14 +133,31 @@ private:
     std::string content_;
 };
 
+// Fonts are looked up once per process, as one start-up looks them up once
+// for all its skins. SDL_ttf and fontconfig keep what they allocate on first
+// use until the process ends, and fontconfig loses part of it (its
+// configuration parser's leftovers). Started here with leak detection paused,
+// that stays out of the leak reports without a suppression, so the run can
+// unwind allocations quickly by frame pointers: the suppression needed the
+// slow unwinder to reach fontconfig's frames, which cost half of each
+// execution. What a skin leaks later is reported as before.
+inline skin::FontCache& startedFonts() {
+    static skin::FontCache fonts = [] {
+        const LeaksIgnored ignored;
+        TTF_Init();
+        skin::FontCache started;
+        started.open("sans-serif", 12);
+        return started;
+    }();
+    return fonts;
+}
+
 // The skin that the input's leading document makes in the run's one skins
 // tree, or null where the loader refuses it; the rest of the input is left
 // for the caller.
 inline std::unique_ptr<skin::Skin> loadFuzzedSkin(FuzzedDataProvider& input) {
     static const SkinTree tree;
-    // Fonts are looked up once per process, as one start-up looks them up
-    // once for all its skins.
-    static skin::FontCache fonts;
+    skin::FontCache& fonts = startedFonts();
     static DecodedPngs images;
     static const skin::PngDecoder decoder = [](const std::string& path,
                                                const skin::SizeCheck& allowed) {
