@@ -18,8 +18,8 @@ std::vector<std::unique_ptr<skin::Skin>> loadShippedSkins() {
     std::vector<std::unique_ptr<skin::Skin>> skins;
     for (const char* console : {"nes", "snes", "n64", "gamecube"}) {
         const std::string path = std::string(OSTREL_SOURCE_DIR "/skins/") + console + "/skin.xml";
-        skins.push_back(std::make_unique<skin::Skin>(path, OSTREL_SOURCE_DIR,
-                                                     ostrel::common::standardOutput(false)));
+        skins.push_back(std::make_unique<skin::Skin>(path, OSTREL_SOURCE_DIR, fuzz::startedFonts(),
+                                                     skin::DiagnosticSink{}));
         require(skins.back()->success);
     }
     return skins;
