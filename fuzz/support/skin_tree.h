@@ -32,7 +32,10 @@ namespace ostrel::fuzz {
 #if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
 using LeaksIgnored = __lsan::ScopedDisabler;
 #else
-struct LeaksIgnored {};
+struct LeaksIgnored {
+    // Provided, not defaulted: clang calls a guard of a trivial type unused.
+    LeaksIgnored() {}
+};
 #endif
 
 inline void require(bool condition) {
