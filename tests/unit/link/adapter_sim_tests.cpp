@@ -171,9 +171,10 @@ protected:
 };
 
 TEST_F(DeviceLink, ReplacesAnOldLinkAndRemovesOnlyItsOwn) {
-    std::string error;
-    ASSERT_TRUE(placeLink(path, "/dev/pts/old", error)) << error;
-    ASSERT_TRUE(placeLink(path, "/dev/pts/new", error)) << error;
+    const auto old_link = placeLink(path, "/dev/pts/old");
+    ASSERT_TRUE(old_link.ok()) << old_link.error;
+    const auto new_link = placeLink(path, "/dev/pts/new");
+    ASSERT_TRUE(new_link.ok()) << new_link.error;
     EXPECT_EQ(fs::read_symlink(path), "/dev/pts/new");
     removeLink(path, "/dev/pts/old");
     EXPECT_TRUE(fs::is_symlink(path));
@@ -184,9 +185,9 @@ TEST_F(DeviceLink, ReplacesAnOldLinkAndRemovesOnlyItsOwn) {
 
 TEST_F(DeviceLink, NeverOverwritesARegularFile) {
     std::ofstream(path) << "keep me";
-    std::string error;
-    EXPECT_FALSE(placeLink(path, "/dev/pts/0", error));
-    EXPECT_NE(error.find("not a symbolic link"), std::string::npos);
+    const auto placed = placeLink(path, "/dev/pts/0");
+    EXPECT_FALSE(placed.ok());
+    EXPECT_NE(placed.error.find("not a symbolic link"), std::string::npos);
     removeLink(path, "/dev/pts/0");
     std::ifstream file(path);
     std::string text;
