@@ -67,7 +67,7 @@ void PacketToPresentedFrame(benchmark::State& state) {
     display::GraphicsLayer graphics(output);
     link::LinkState link;
     link.device_name = line.device();
-    link.ser = link::openPort(line.device()).port;
+    link.ser = link::openPort(line.device()).value;
     display::DisplaySettings settings;
     serve::BrowserSource source;
     std::optional<serve::FrameFeed> feed;
