@@ -160,9 +160,9 @@ int runTimeline(const CommandLine& command_line, const common::Output& output) {
     }
     const std::string picture = drawPicture(*kind, layout, *history, grid, output);
     if (picture.empty()) return 1;
-    const std::string error = config::replaceFileContent(out, picture);
-    if (!error.empty()) {
-        output.print("Error - " + error);
+    const common::Result<> written = config::replaceFileContent(out, picture);
+    if (!written.ok()) {
+        output.print("Error - " + written.error);
         return 1;
     }
     output.print("Timeline of " + path + " (" + secondsText(layout.start_us) + "\u2013" +
