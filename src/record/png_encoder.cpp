@@ -16,6 +16,8 @@ constexpr char SIGNATURE[] = "\x89PNG\r\n\x1a\n";
 constexpr char FINAL_EMPTY_BLOCK[] = {0x03, 0x00};
 constexpr int WINDOW_BITS = 15;
 constexpr int MEMORY_LEVEL = 8;
+// A chunk's length is a 31-bit number.
+constexpr std::size_t LARGEST_CHUNK = 0x7fffffff;
 
 void appendBigEndian(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -174,6 +176,7 @@ PngFile PngEncoder::encode(const std::uint8_t* rgba, int width, int height, int 
     }
     data.append(FINAL_EMPTY_BLOCK, sizeof FINAL_EMPTY_BLOCK);
     appendBigEndian(data, static_cast<std::uint32_t>(adler));
+    if (data.size() > LARGEST_CHUNK) return {{}, "a picture too large for one PNG file"};
 
     PngFile file;
     file.bytes.reserve(data.size() + 64);
