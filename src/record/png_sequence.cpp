@@ -57,12 +57,31 @@ common::Result<> PngSequence::writeNumbered(const SDL_Surface* frame, long long 
         frames_ = std::max(frames_, index + 1);
     }
     const std::string path = framePath(folder_, index);
-    const PngFile png = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
-                                  frame->h, frame->pitch);
+    std::unique_ptr<PngEncoder> encoder = takeEncoder();
+    const PngFile png = encoder->encode(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
+                                        frame->h, frame->pitch);
+    giveBack(std::move(encoder));
     if (!png.ok()) return fail("Unable to encode " + path + " (" + png.error + ")");
     common::Result<> written = writeFile(path, png.bytes);
     if (!written.ok()) return fail(std::move(written.error));
     return {};
+}
+
+std::unique_ptr<PngEncoder> PngSequence::takeEncoder() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_encoders_.empty()) {
+            std::unique_ptr<PngEncoder> encoder = std::move(idle_encoders_.back());
+            idle_encoders_.pop_back();
+            return encoder;
+        }
+    }
+    return std::make_unique<PngEncoder>();
+}
+
+void PngSequence::giveBack(std::unique_ptr<PngEncoder> encoder) {
+    std::lock_guard lock(mutex_);
+    idle_encoders_.push_back(std::move(encoder));
 }
 
 common::Result<> PngSequence::fail(std::string error) {

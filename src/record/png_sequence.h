@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "frame_sink.h"
+#include "png_encoder.h"
 
 namespace ostrel::record {
 
@@ -29,12 +32,17 @@ public:
 
 private:
     common::Result<> fail(std::string error);
+    // An encoder no other thread uses now; each keeps the last frame it
+    // encoded, so the next one costs only what changed.
+    std::unique_ptr<PngEncoder> takeEncoder();
+    void giveBack(std::unique_ptr<PngEncoder> encoder);
 
     std::string folder_;
     std::mutex mutex_;
     long long next_ = 0;    // the number write() gives the next frame
     long long frames_ = 0;  // one past the highest number written or being written
     std::string first_failure_;
+    std::vector<std::unique_ptr<PngEncoder>> idle_encoders_;
 };
 
 }  // namespace ostrel::record
