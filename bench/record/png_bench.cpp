@@ -96,7 +96,7 @@ Figures encodeFrames(skin::Skin& skin, bool transparent, int frames,
             std::fprintf(stderr, "encoding failed: %s\n", png.error.c_str());
             std::exit(1);
         }
-        figures.bytes += png.bytes.size();
+        figures.bytes += png.value.size();
     }
     return figures;
 }

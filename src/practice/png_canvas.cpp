@@ -105,10 +105,8 @@ void PngCanvas::text(double x, double baseline_y, std::string_view text, Colour 
 }
 
 common::Result<std::string> PngCanvas::encoded() const {
-    record::PngFile png = record::encodePng(static_cast<const std::uint8_t*>(surface_->pixels),
-                                            surface_->w, surface_->h, surface_->pitch);
-    if (!png.ok()) return {.error = std::move(png.error)};
-    return common::success(std::move(png.bytes));
+    return record::encodePng(static_cast<const std::uint8_t*>(surface_->pixels), surface_->w,
+                             surface_->h, surface_->pitch);
 }
 
 }  // namespace ostrel::practice

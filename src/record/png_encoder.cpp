@@ -161,12 +161,12 @@ bool PngEncoder::compressChangedBands(const std::uint8_t* rgba, int width, int h
 }
 
 PngFile PngEncoder::encode(const std::uint8_t* rgba, int width, int height, int pitch) {
-    if (width <= 0 || height <= 0) return {{}, "a picture without pixels"};
+    if (width <= 0 || height <= 0) return {.error = "a picture without pixels"};
     if (const int status = stream_->open(compression_); status != Z_OK) {
-        return {{}, zError(status)};
+        return {.error = zError(status)};
     }
     std::string error;
-    if (!compressChangedBands(rgba, width, height, pitch, error)) return {{}, error};
+    if (!compressChangedBands(rgba, width, height, pitch, error)) return {.error = error};
 
     std::string data = zlibHeader(compression_.level);
     uLong adler = adler32(0, nullptr, 0);
@@ -176,14 +176,14 @@ PngFile PngEncoder::encode(const std::uint8_t* rgba, int width, int height, int 
     }
     data.append(FINAL_EMPTY_BLOCK, sizeof FINAL_EMPTY_BLOCK);
     appendBigEndian(data, static_cast<std::uint32_t>(adler));
-    if (data.size() > LARGEST_CHUNK) return {{}, "a picture too large for one PNG file"};
+    if (data.size() > LARGEST_CHUNK) return {.error = "a picture too large for one PNG file"};
 
     PngFile file;
-    file.bytes.reserve(data.size() + 64);
-    file.bytes.append(SIGNATURE, sizeof SIGNATURE - 1);
-    appendChunk(file.bytes, "IHDR", imageHeader(width, height));
-    appendChunk(file.bytes, "IDAT", data);
-    appendChunk(file.bytes, "IEND", {});
+    file.value.reserve(data.size() + 64);
+    file.value.append(SIGNATURE, sizeof SIGNATURE - 1);
+    appendChunk(file.value, "IHDR", imageHeader(width, height));
+    appendChunk(file.value, "IDAT", data);
+    appendChunk(file.value, "IEND", {});
     return file;
 }
 

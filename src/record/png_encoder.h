@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace ostrel::record {
 
 // How a picture is compressed: a zlib level (1..9), a zlib strategy
@@ -23,13 +25,8 @@ struct PngCompression {
 };
 PngCompression framePngCompression();
 
-// A whole PNG file, or why none could be made.
-struct [[nodiscard]] PngFile {
-    std::string bytes;  // empty on failure
-    std::string error;  // empty on success
-
-    bool ok() const { return error.empty(); }
-};
+// The bytes of a whole PNG file, or why none could be made.
+using PngFile = common::Result<std::string>;
 
 // Encodes pictures of 8-bit RGBA (R, G, B, A bytes, straight alpha) as PNG
 // files that decode to exactly these pixels, compressed by zlib.

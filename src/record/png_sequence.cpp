@@ -62,7 +62,7 @@ common::Result<> PngSequence::writeNumbered(const SDL_Surface* frame, long long 
                                         frame->h, frame->pitch);
     giveBack(std::move(encoder));
     if (!png.ok()) return fail("Unable to encode " + path + " (" + png.error + ")");
-    common::Result<> written = writeFile(path, png.bytes);
+    common::Result<> written = writeFile(path, png.value);
     if (!written.ok()) return fail(std::move(written.error));
     return {};
 }

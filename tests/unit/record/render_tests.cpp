@@ -82,7 +82,7 @@ TEST(PngEncoder, FramesDecodeToTheirOwnPixelsAsTheyChange) {
             const PngFile png = encoder.encode(static_cast<const std::uint8_t*>(frame->pixels),
                                                frame->w, frame->h, frame->pitch);
             ASSERT_TRUE(png.ok()) << png.error;
-            common::SurfacePtr back = decodePng(png.bytes);
+            common::SurfacePtr back = decodePng(png.value);
             ASSERT_TRUE(back) << IMG_GetError();
             EXPECT_TRUE(samePixels(frame.get(), back.get()))
                 << c.width << "x" << c.height << ", round " << round;
@@ -90,7 +90,7 @@ TEST(PngEncoder, FramesDecodeToTheirOwnPixelsAsTheyChange) {
         const PngFile alone = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
                                         frame->h, frame->pitch);
         ASSERT_TRUE(alone.ok()) << alone.error;
-        common::SurfacePtr back = decodePng(alone.bytes);
+        common::SurfacePtr back = decodePng(alone.value);
         ASSERT_TRUE(back) << IMG_GetError();
         EXPECT_TRUE(samePixels(frame.get(), back.get())) << "a single picture";
     }
