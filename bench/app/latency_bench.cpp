@@ -67,17 +67,15 @@ void PacketToPresentedFrame(benchmark::State& state) {
     display::GraphicsLayer graphics(output);
     link::LinkState link;
     link.device_name = line.device();
-    link.ser = link::openPort(line.device()).port;
+    link.ser = link::openPort(line.device()).value;
     display::DisplaySettings settings;
     serve::BrowserSource source;
     std::optional<serve::FrameFeed> feed;
     std::unique_ptr<e2e::PageClient> page;
     display::FrameLoopHooks hooks(output);
     if (serving) {
-        std::string error;
-        if (!source.start({}, serve::SkinFiles(gamecube), error)) {
-            return state.SkipWithError(error.c_str());
-        }
+        const ostrel::common::Result<> started = source.start({}, serve::SkinFiles(gamecube));
+        if (!started.ok()) return state.SkipWithError(started.error.c_str());
         feed.emplace(source, serve::SkinFiles(gamecube));
         page = std::make_unique<e2e::PageClient>(source.port());
         hooks.frame_observer = [&feed](const display::FrameView& frame) {

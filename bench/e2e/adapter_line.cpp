@@ -35,9 +35,9 @@ std::chrono::nanoseconds packetTime(Console console) {
 }
 
 AdapterLine::AdapterLine() {
-    std::string error;
-    terminal_ = adapter_sim::PseudoTerminal::open(error);
-    if (!terminal_) throw std::runtime_error("no pseudo-terminal: " + error);
+    auto opened = adapter_sim::PseudoTerminal::open();
+    if (!opened.ok()) throw std::runtime_error("no pseudo-terminal: " + opened.error);
+    terminal_ = std::move(opened.value);
 }
 
 bool AdapterLine::write(std::string_view packet) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,7 +45,7 @@ public:
     bool write(std::string_view packet);
 
 private:
-    std::optional<adapter_sim::PseudoTerminal> terminal_;
+    std::unique_ptr<adapter_sim::PseudoTerminal> terminal_;
 };
 
 }  // namespace ostrel::e2e

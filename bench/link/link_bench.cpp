@@ -45,7 +45,7 @@ public:
     PtyLink() {
         link.device_name = dir.file("adapter");
         adapter = std::make_unique<TestAdapter>(link.device_name);
-        link.ser = openPort(link.device_name).port;
+        link.ser = openPort(link.device_name).value;
     }
     ostrel::testing::TempDir dir;
     std::unique_ptr<TestAdapter> adapter;

@@ -1,5 +1,6 @@
 // Encodes rendered frames of the shipped GameCube skin with each of a table
-// of PNG compression settings and prints the average file size and the
+// of PNG compression settings, one encoder through the frames as a render
+// uses it (unchanged bands reused), and prints the average file size and the
 // encoding time per frame, opaque and transparent, so that the settings of
 // the PNG frames output can be chosen by size and speed together.
 //
@@ -9,11 +10,10 @@
 // once and several buttons are pressed in turn) are rendered once for each
 // setting; only the encoding is timed, in processor time of the encoding
 // thread, so that other work on a shared machine does not count. SETTING, when given, picks the
-// settings whose name starts with it ("level 1", "rle, up"). Opaque frames
+// settings whose name starts with it ("level 2, default"). Opaque frames
 // are drawn on the skin's first background, transparent ones on its
 // "Transparent" background.
 #include <SDL_ttf.h>
-#include <spng.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -40,24 +40,17 @@ struct Setting {
 };
 
 std::vector<Setting> settings() {
-    const std::vector<std::pair<const char*, int>> filters = {
-        {"none", SPNG_FILTER_CHOICE_NONE},   {"sub", SPNG_FILTER_CHOICE_SUB},
-        {"up", SPNG_FILTER_CHOICE_UP},       {"avg", SPNG_FILTER_CHOICE_AVG},
-        {"paeth", SPNG_FILTER_CHOICE_PAETH}, {"all", SPNG_FILTER_CHOICE_ALL}};
+    const std::vector<std::pair<const char*, int>> strategies = {
+        {"default", Z_DEFAULT_STRATEGY}, {"rle", Z_RLE}, {"filtered", Z_FILTERED}};
     std::vector<Setting> table;
-    for (const auto& [filter_name, filter] : filters) {
-        table.push_back({std::string("rle, ") + filter_name, {1, filter, Z_RLE}});
-    }
     for (const int level : {1, 2, 3, 6}) {
-        for (const auto& [filter_name, filter] : filters) {
-            table.push_back({"level " + std::to_string(level) + ", " + filter_name,
-                             {level, filter, Z_DEFAULT_STRATEGY}});
-        }
-    }
-    for (const int level : {1, 3}) {
-        for (const auto& [filter_name, filter] : filters) {
-            table.push_back({"filtered " + std::to_string(level) + ", " + filter_name,
-                             {level, filter, Z_FILTERED}});
+        for (const auto& [strategy_name, strategy] : strategies) {
+            for (const int band_rows : {8, 16, 32, 64}) {
+                if (strategy == Z_RLE && level != 1) continue;  // Z_RLE ignores the level
+                table.push_back({"level " + std::to_string(level) + ", " + strategy_name + ", " +
+                                     std::to_string(band_rows) + " rows",
+                                 {level, strategy, band_rows}});
+            }
         }
     }
     return table;
@@ -86,6 +79,7 @@ Figures encodeFrames(skin::Skin& skin, bool transparent, int frames,
     display::DisplaySettings display_settings;
     record::FrameRenderer renderer(skin, backgroundFor(skin, transparent), display_settings,
                                    {1.0, transparent, false});
+    record::PngEncoder encoder(compression, record::PngEncoder::Keeps::last_picture);
     Figures figures;
     for (int index = 0; index < frames; ++index) {
         const double t = static_cast<double>(index) / FRAMES_PER_SECOND;
@@ -95,15 +89,14 @@ Figures encodeFrames(skin::Skin& skin, bool transparent, int frames,
         const SDL_Surface* frame = renderer.render();
         if (!frame) std::exit(1);
         const double started = threadSeconds();
-        const record::PngFile png =
-            record::encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w, frame->h,
-                              frame->pitch, compression);
+        const record::PngFile png = encoder.encode(static_cast<const std::uint8_t*>(frame->pixels),
+                                                   frame->w, frame->h, frame->pitch);
         figures.seconds += threadSeconds() - started;
         if (!png.ok()) {
             std::fprintf(stderr, "encoding failed: %s\n", png.error.c_str());
             std::exit(1);
         }
-        figures.bytes += png.bytes.size();
+        figures.bytes += png.value.size();
     }
     return figures;
 }

@@ -62,10 +62,8 @@ void PresentationToPage(benchmark::State& state) {
     serve::ServeOptions options;
     options.where = serve::ServeAddress{"127.0.0.1", 0};
     options.on_sent = [&left](std::chrono::nanoseconds delay) { left.add(delay); };
-    std::string error;
-    if (!source.start(options, serve::SkinFiles(gamecube), error)) {
-        return state.SkipWithError(error.c_str());
-    }
+    const ostrel::common::Result<> started = source.start(options, serve::SkinFiles(gamecube));
+    if (!started.ok()) return state.SkipWithError(started.error.c_str());
     QWebSocket page;
     std::atomic<int> received{0};
     QObject::connect(&page, &QWebSocket::textMessageReceived, [&received] { ++received; });

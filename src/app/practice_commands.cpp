@@ -72,6 +72,16 @@ std::optional<PictureKind> pictureKindOf(const std::string& path) {
     return std::nullopt;
 }
 
+common::Result<std::string> pngPicture(const practice::TimelineLayout& layout,
+                                       const practice::InputHistory& history,
+                                       const practice::FrameGrid& grid) {
+    common::Result<std::unique_ptr<practice::PngCanvas>> canvas =
+        practice::PngCanvas::create(layout.width, layout.height, common::fontFile());
+    if (!canvas.ok()) return {.error = std::move(canvas.error)};
+    practice::drawTimeline(*canvas.value, layout, history, grid);
+    return canvas.value->encoded();
+}
+
 // The picture's file, or the empty text after the error was printed.
 std::string drawPicture(PictureKind kind, const practice::TimelineLayout& layout,
                         const practice::InputHistory& history, const practice::FrameGrid& grid,
@@ -82,20 +92,13 @@ std::string drawPicture(PictureKind kind, const practice::TimelineLayout& layout
         return canvas.document();
     }
     TextRenderingGuard text_rendering(output);
-    practice::PngCanvas canvas(layout.width, layout.height, common::fontFile());
-    if (!canvas.ready()) {
-        output.print("Error - no picture of " + std::to_string(layout.width) + " x " +
-                     std::to_string(layout.height) + " pixels: " + canvas.error());
-        return {};
-    }
-    practice::drawTimeline(canvas, layout, history, grid);
-    record::PngFile png = canvas.encoded();
+    common::Result<std::string> png = pngPicture(layout, history, grid);
     if (!png.ok()) {
         output.print("Error - no picture of " + std::to_string(layout.width) + " x " +
                      std::to_string(layout.height) + " pixels: " + png.error);
         return {};
     }
-    return std::move(png.bytes);
+    return std::move(png.value);
 }
 
 std::size_t pressCount(const practice::InputHistory& history) {
@@ -157,9 +160,9 @@ int runTimeline(const CommandLine& command_line, const common::Output& output) {
     }
     const std::string picture = drawPicture(*kind, layout, *history, grid, output);
     if (picture.empty()) return 1;
-    const std::string error = config::replaceFileContent(out, picture);
-    if (!error.empty()) {
-        output.print("Error - " + error);
+    const common::Result<> written = config::replaceFileContent(out, picture);
+    if (!written.ok()) {
+        output.print("Error - " + written.error);
         return 1;
     }
     output.print("Timeline of " + path + " (" + secondsText(layout.start_us) + "\u2013" +

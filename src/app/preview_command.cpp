@@ -52,7 +52,7 @@ bool writeSheet(const SDL_Surface* sheet, const std::string& path, const common:
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(png.bytes.data(), static_cast<std::streamsize>(png.bytes.size()));
+    file.write(png.value.data(), static_cast<std::streamsize>(png.value.size()));
     file.close();
     if (file) return true;
     output.print("Error - Cannot write the preview sheet to " + path);

@@ -32,10 +32,10 @@ bool startServing(serve::BrowserSource& source, const ServePlan& plan, const ski
     serve::ServeOptions options;
     options.where = plan.where;
     options.token = plan.token;
-    std::string error;
-    if (!source.start(options, serve::SkinFiles(skin), error)) {
+    const common::Result<> started = source.start(options, serve::SkinFiles(skin));
+    if (!started.ok()) {
         output.print("Error - Browser source cannot listen on " + plan.where.address + ":" +
-                     std::to_string(plan.where.port) + ": " + error);
+                     std::to_string(plan.where.port) + ": " + started.error);
         return false;
     }
     for (const std::string& url : pageUrls(plan)) output.print("Browser source: " + url);

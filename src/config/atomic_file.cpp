@@ -91,21 +91,22 @@ void keepAttributes(int fd, const struct stat& old) {
     ::fchmod(fd, old.st_mode & 07777);
 }
 
-std::string writeAndRename(TemporaryFile& tmp, const std::string& target, const std::string& path,
-                           const std::string& content, const struct stat* old) {
+common::Result<> writeAndRename(TemporaryFile& tmp, const std::string& target,
+                                const std::string& path, const std::string& content,
+                                const struct stat* old) {
     const int fd = tmp.file.get();
     if (old) keepAttributes(fd, *old);
     if (!common::writeAll(fd, content) || ::fsync(fd) != 0) {
         const int error = errno;
         tmp.file.close();
         ::unlink(tmp.path.c_str());
-        return systemError("Cannot write", path, error);
+        return {systemError("Cannot write", path, error)};
     }
     const int close_error = tmp.file.close();
     if (close_error != 0 || ::rename(tmp.path.c_str(), target.c_str()) != 0) {
         const int error = close_error != 0 ? close_error : errno;
         ::unlink(tmp.path.c_str());
-        return systemError("Cannot replace", path, error);
+        return {systemError("Cannot replace", path, error)};
     }
     removeStaleTemporaries(target);
     return {};
@@ -114,18 +115,18 @@ std::string writeAndRename(TemporaryFile& tmp, const std::string& target, const 
 // The fallback for a folder that takes no new file: the same file, written
 // from its start and cut to the new length. Not atomic, but the only way to
 // save at all there.
-std::string rewriteInPlace(const std::string& target, const std::string& path,
-                           const std::string& content) {
+common::Result<> rewriteInPlace(const std::string& target, const std::string& path,
+                                const std::string& content) {
     common::FileDescriptor file(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!file.valid()) return systemError("Cannot write", path, errno);
+    if (!file.valid()) return {systemError("Cannot write", path, errno)};
     const int fd = file.get();
     const bool written = common::writeAll(fd, content) &&
                          ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 &&
                          ::fsync(fd) == 0;
     const int error = errno;
     const int close_error = file.close();
-    if (!written) return systemError("Cannot write", path, error);
-    if (close_error != 0) return systemError("Cannot write", path, close_error);
+    if (!written) return {systemError("Cannot write", path, error)};
+    if (close_error != 0) return {systemError("Cannot write", path, close_error)};
     return {};
 }
 
@@ -147,18 +148,18 @@ std::string finalLinkTarget(const std::string& path) {
     return current.string();
 }
 
-std::string replaceFileContent(const std::string& path, const std::string& content) {
+common::Result<> replaceFileContent(const std::string& path, const std::string& content) {
     const std::string target = finalLinkTarget(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
-        return "Cannot write " + path + ": it is not a regular file";
+        return {"Cannot write " + path + ": it is not a regular file"};
     }
     int error = 0;
     std::optional<TemporaryFile> tmp = createTemporaryBeside(target, error);
     if (tmp) return writeAndRename(*tmp, target, path, content, exists ? &old : nullptr);
     if (exists && folderRefusesNewFiles(error)) return rewriteInPlace(target, path, content);
-    return systemError("Cannot write", path, error);
+    return {systemError("Cannot write", path, error)};
 }
 
 }  // namespace ostrel::config

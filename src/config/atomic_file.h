@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/result.h"
+
 namespace ostrel::config {
 
 // Replaces the content of the file at `path` with `content`, keeping what the
@@ -13,9 +15,9 @@ namespace ostrel::config {
 //   over it, so a crash or a full disk never leaves a half-written file;
 // - where the folder refuses a new file but the file itself is writable
 //   (a read-only folder), the file is rewritten in place instead.
-// Returns the error text naming `path`, or the empty text on success; on
-// failure the old file is left as it was and no temporary file remains.
-std::string replaceFileContent(const std::string& path, const std::string& content);
+// The error names `path`; on failure the old file is left as it was and no
+// temporary file remains.
+common::Result<> replaceFileContent(const std::string& path, const std::string& content);
 
 // The file a chain of symbolic links at `path` ends at (which need not
 // exist); `path` itself when it is no link. Relative link targets are taken

@@ -134,7 +134,7 @@ SaveResult Config::saveAll(const Settings& values) const {
     }
     Settings settings = textsOf(read);
     for (const auto& [key, value] : values.entries()) settings.set(key, value);
-    result.error = replaceFileContent(filename_, serialise(settings));
+    result.error = replaceFileContent(filename_, serialise(settings)).error;
     return result;
 }
 

@@ -45,28 +45,28 @@ std::vector<std::string> listProfiles(const std::string& profiles_folder) {
     return names;
 }
 
-std::string createProfile(const std::string& profiles_folder, const std::string& name,
-                          const std::string& source_config) {
-    if (std::string problem = profileNameProblem(name); !problem.empty()) return problem;
+common::Result<> createProfile(const std::string& profiles_folder, const std::string& name,
+                               const std::string& source_config) {
+    if (std::string problem = profileNameProblem(name); !problem.empty()) return {problem};
     const std::string folder = profileFolder(profiles_folder, name);
     std::error_code error;
     fs::create_directories(profiles_folder, error);
     // create_directory reports an existing folder as "not created", which
     // keeps two makers of the same name from sharing it.
     if (!fs::create_directory(folder, error)) {
-        if (error) return "Cannot make " + folder + ": " + error.message();
-        return "Profile " + name + " exists already";
+        if (error) return {"Cannot make " + folder + ": " + error.message()};
+        return {"Profile " + name + " exists already"};
     }
     const FileRead source = readSettingsFile(source_config);
     if (source.status == FileRead::Status::Missing) return {};
     if (source.status != FileRead::Status::Read) {
         fs::remove(folder, error);
-        return "Cannot copy the settings of " + source_config +
-               (source.error.empty() ? "" : ": " + source.error);
+        return {"Cannot copy the settings of " + source_config +
+                (source.error.empty() ? "" : ": " + source.error)};
     }
-    std::string copied =
+    common::Result<> copied =
         replaceFileContent((fs::path(folder) / "config.txt").string(), source.text);
-    if (!copied.empty()) fs::remove_all(folder, error);
+    if (!copied.ok()) fs::remove_all(folder, error);
     return copied;
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 // Profiles: named sets of settings, each a folder below one profiles folder
 // (`PROFILES/NAME/config.txt`), so that several copies of the program can run
 // side by side without sharing a settings file.
@@ -24,9 +26,8 @@ std::vector<std::string> listProfiles(const std::string& profiles_folder);
 
 // Makes profile `name`, which must not exist yet, with a copy of the settings
 // file `source_config` (none when that file does not exist, so that the new
-// profile starts from the defaults). The error text, or the empty text when
-// the profile was made.
-std::string createProfile(const std::string& profiles_folder, const std::string& name,
-                          const std::string& source_config);
+// profile starts from the defaults). The error says why no profile was made.
+common::Result<> createProfile(const std::string& profiles_folder, const std::string& name,
+                               const std::string& source_config);
 
 }  // namespace ostrel::config

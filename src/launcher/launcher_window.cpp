@@ -449,13 +449,13 @@ bool LauncherWindow::claimSelectedPort() {
 }
 
 bool LauncherWindow::openSelectedPort() {
-    link::OpenResult opened = link::openPort(handover_.device_name);
-    if (!opened.error.empty()) {
+    common::Result<link::SerialPortPtr> opened = link::openPort(handover_.device_name);
+    if (!opened.ok()) {
         reportGoFailure(describeOpenFailure(handover_.device_name, opened.error));
         dropGo();
         return false;
     }
-    handover_.ser = std::move(opened.port);
+    handover_.ser = std::move(opened.value);
     if (!handover_.ser || !handover_.ser->isOpen()) {
         reportGoFailure("Could not open serial port " + handover_.device_name);
         dropGo();

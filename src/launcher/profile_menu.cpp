@@ -57,10 +57,10 @@ bool ProfileMenu::open(const std::string& name) {
 }
 
 bool ProfileMenu::createAndOpen(const std::string& name) {
-    const std::string problem =
+    const common::Result<> created =
         config::createProfile(options_.profiles_folder, name, options_.current_config);
-    if (!problem.empty()) {
-        report_("Could not make the profile: " + problem);
+    if (!created.ok()) {
+        report_("Could not make the profile: " + created.error);
         return false;
     }
     return open(name);

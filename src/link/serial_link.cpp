@@ -47,12 +47,12 @@ void SerialPortDeleter::operator()(QSerialPort* port) const {
     delete port;
 }
 
-OpenResult openPort(const std::string& device_path) {
+common::Result<SerialPortPtr> openPort(const std::string& device_path) {
     SerialPortPtr port(new QSerialPort);
     port->setPortName(portLocation(device_path));
     port->setBaudRate(BAUD_RATE);
-    if (!port->open(QIODevice::ReadOnly)) return {nullptr, port->errorString().toStdString()};
-    return {std::move(port), {}};
+    if (!port->open(QIODevice::ReadOnly)) return {.error = errorText(*port)};
+    return common::success(std::move(port));
 }
 
 SourceRead SerialSource::read(Micros now_us) {
@@ -80,12 +80,12 @@ bool SerialSource::connected() const {
 
 void SerialSource::tryReopen(Micros now_us, SourceRead& result) {
     next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
-    OpenResult opened = openPort(link_.device_name);
-    if (!opened.port) {
+    common::Result<SerialPortPtr> opened = openPort(link_.device_name);
+    if (!opened.ok()) {
         result.events.push_back({ConnectionEvent::Kind::OpenFailed, opened.error, now_us});
         return;
     }
-    link_.ser = std::move(opened.port);
+    link_.ser = std::move(opened.value);
     reopened_ = true;
     result.events.push_back({ConnectionEvent::Kind::Reopened, {}, now_us});
 }

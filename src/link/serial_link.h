@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/result.h"
 #include "input_source.h"
 #include "link_state.h"
 #include "micros.h"
@@ -15,20 +16,15 @@ inline constexpr int BAUD_RATE = 115200;
 // a replugged adapter to show at once.
 inline constexpr Micros REOPEN_INTERVAL_US = 1'000'000 / 60;
 
-// The result of opening a port: the connection, or the library's error text.
-struct OpenResult {
-    SerialPortPtr port;
-    std::string error;  // empty on success
-};
-
 // Opens `device_path` at 115200 baud with the library's other defaults, for
-// reading only. A relative path means the working directory.
+// reading only. A relative path means the working directory. The connection,
+// or the library's error text.
 //
 // Ports are polled and need no running event loop, but an application object
 // (QCoreApplication or QApplication) must exist while a port is open, or Qt
 // warns on every open that it cannot watch the port; close ports before the
 // application object goes.
-OpenResult openPort(const std::string& device_path);
+common::Result<SerialPortPtr> openPort(const std::string& device_path);
 
 // The adapter's serial port as the frame loop's input. Reads whatever is
 // waiting without blocking; a failed read closes the port, and reopening is

@@ -78,8 +78,9 @@ bool inSpan(const Span& span, Micros time_us) {
 
 HistoryResult readHistory(record::RecordingReader& reader, const Span& span) {
     HistoryResult result;
-    if (!reader.readHeader()) {
-        result.error = reader.error();
+    common::Result<> header = reader.readHeader();
+    if (!header.ok()) {
+        result.error = std::move(header.error);
         return result;
     }
     InputHistory& history = result.history;

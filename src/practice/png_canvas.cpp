@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "record/png_encoder.h"
+
 namespace ostrel::practice {
 
 namespace {
@@ -17,11 +19,18 @@ int whole(double value) {
 
 }  // namespace
 
-PngCanvas::PngCanvas(int width, int height, const std::string& font_path)
-    : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32)),
-      font_(TTF_WasInit() ? TTF_OpenFont(font_path.c_str(), FONT_POINTS) : nullptr) {
-    if (!surface_) error_ = SDL_GetError();
+common::Result<std::unique_ptr<PngCanvas>> PngCanvas::create(int width, int height,
+                                                             const std::string& font_path) {
+    common::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return {.error = SDL_GetError()};
+    return common::success(
+        std::unique_ptr<PngCanvas>(new PngCanvas(std::move(surface), font_path)));
 }
+
+PngCanvas::PngCanvas(common::SurfacePtr surface, const std::string& font_path)
+    : surface_(std::move(surface)),
+      font_(TTF_WasInit() ? TTF_OpenFont(font_path.c_str(), FONT_POINTS) : nullptr) {}
 
 // Pixels [left, right) x [top, bottom), clipped to the surface.
 void PngCanvas::fill(int left, int top, int right, int bottom, Colour colour) {
@@ -95,7 +104,7 @@ void PngCanvas::text(double x, double baseline_y, std::string_view text, Colour 
     SDL_BlitSurface(rendered.get(), nullptr, surface_.get(), &where);
 }
 
-record::PngFile PngCanvas::encoded() const {
+common::Result<std::string> PngCanvas::encoded() const {
     return record::encodePng(static_cast<const std::uint8_t*>(surface_->pixels), surface_->w,
                              surface_->h, surface_->pitch);
 }

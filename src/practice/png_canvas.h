@@ -1,10 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "canvas.h"
+#include "common/result.h"
 #include "common/sdl_handles.h"
-#include "record/png_encoder.h"
 
 namespace ostrel::practice {
 
@@ -13,11 +14,10 @@ namespace ostrel::practice {
 // the picture is drawn without its text.
 class PngCanvas final : public Canvas {
 public:
-    PngCanvas(int width, int height, const std::string& font_path);
-
-    // False when the surface could not be made (error() says why).
-    bool ready() const { return surface_ != nullptr; }
-    const std::string& error() const { return error_; }
+    // Fails with SDL's reason when a surface of width x height pixels cannot
+    // be made.
+    static common::Result<std::unique_ptr<PngCanvas>> create(int width, int height,
+                                                             const std::string& font_path);
 
     void box(double x, double y, double width, double height, Colour colour, std::string_view role,
              std::string_view title) override;
@@ -30,16 +30,17 @@ public:
     void text(double x, double baseline_y, std::string_view text, Colour colour,
               TextAnchor anchor) override;
 
-    record::PngFile encoded() const;
+    // The PNG file's bytes.
+    common::Result<std::string> encoded() const;
     const SDL_Surface* surface() const { return surface_.get(); }
 
 private:
+    PngCanvas(common::SurfacePtr surface, const std::string& font_path);
     void fill(int left, int top, int right, int bottom, Colour colour);
     void segment(Point from, Point to, Colour colour);
 
     common::SurfacePtr surface_;
     common::FontPtr font_;
-    std::string error_;
 };
 
 }  // namespace ostrel::practice

@@ -1,36 +1,73 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "common/result.h"
 
 namespace ostrel::record {
 
-// How libspng compresses a picture: a zlib level (0..9), the row filters it
-// may choose from (a set of libspng's SPNG_FILTER_CHOICE_* bits; one bit
-// means that filter on every row) and a zlib strategy (Z_DEFAULT_STRATEGY,
-// Z_FILTERED, Z_RLE...). The defaults are what measured best for rendered
-// frames of the bundled skins, size and speed together (docs/performance.md,
-// "PNG frames"); only the measuring program passes others.
+// How a picture is compressed: a zlib level (1..9), a zlib strategy
+// (Z_DEFAULT_STRATEGY, Z_RLE, Z_FILTERED...) and the height of the bands of
+// rows that are compressed, and reused when unchanged, as one piece. Rows
+// are never filtered: on rendered skins every filter measured both larger
+// and slower at the fast levels. The defaults are what measured best for
+// rendered frames of the bundled skins, size and speed together
+// (docs/performance.md, "PNG frames"); only the measuring program passes
+// others.
 struct PngCompression {
     int level;
-    int filters;
     int strategy;
+    int band_rows;
 };
 PngCompression framePngCompression();
 
-// A whole PNG file, or why none could be made.
-struct [[nodiscard]] PngFile {
-    std::string bytes;  // empty on failure
-    std::string error;  // empty on success
+// The bytes of a whole PNG file, or why none could be made.
+using PngFile = common::Result<std::string>;
 
-    bool ok() const { return error.empty(); }
+// Encodes pictures of 8-bit RGBA (R, G, B, A bytes, straight alpha) as PNG
+// files that decode to exactly these pixels, compressed by zlib.
+//
+// Successive frames of a controller differ in a few places, so the encoder
+// keeps the rows and compressed bytes of each band of the last picture and
+// compresses again only the bands that changed; a band is compressed on its
+// own (no back-references into the band above), which costs a little size
+// and makes the pieces reusable. One encoder serves one thread at a time.
+class PngEncoder final {
+public:
+    // Whether the encoder keeps the last picture's rows to compare the next
+    // one with (frames), or not (a single picture: no second copy of it).
+    enum class Keeps { last_picture, nothing };
+
+    PngEncoder();
+    PngEncoder(const PngCompression& compression, Keeps keeps);
+    ~PngEncoder();
+    PngEncoder(const PngEncoder&) = delete;
+    PngEncoder& operator=(const PngEncoder&) = delete;
+
+    // Rows are `pitch` bytes apart.
+    PngFile encode(const std::uint8_t* rgba, int width, int height, int pitch);
+
+private:
+    struct Band;
+    struct DeflateStream;
+
+    bool compressChangedBands(const std::uint8_t* rgba, int width, int height, int pitch,
+                              std::string& error);
+
+    PngCompression compression_;
+    Keeps keeps_;
+    std::unique_ptr<DeflateStream> stream_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Band> bands_;
 };
 
-// Encodes width x height pixels of 8-bit RGBA (R, G, B, A bytes, straight
-// alpha), rows `pitch` bytes apart, as a PNG file that decodes to exactly
-// these pixels. Safe to call from several threads at once.
-PngFile encodePng(const std::uint8_t* rgba, int width, int height, int pitch,
-                  const PngCompression& compression);
+// One picture, with nothing kept for a next one. Safe to call from several
+// threads at once.
 PngFile encodePng(const std::uint8_t* rgba, int width, int height, int pitch);
 
 }  // namespace ostrel::record

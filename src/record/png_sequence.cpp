@@ -19,12 +19,9 @@ std::string unableToWrite(const std::string& path, int error_number) {
     return "Unable to write " + path + " (" + std::generic_category().message(error_number) + ")";
 }
 
-bool writeFile(const std::string& path, const std::string& bytes, std::string& error) {
+common::Result<> writeFile(const std::string& path, const std::string& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = unableToWrite(path, errno);
-        return false;
-    }
+    if (fd < 0) return {unableToWrite(path, errno)};
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -34,10 +31,10 @@ bool writeFile(const std::string& path, const std::string& bytes, std::string& e
     }
     const int write_errno = errno;
     const bool closed = ::close(fd) == 0;
-    if (done == bytes.size() && closed) return true;
-    error = unableToWrite(path, write_errno ? write_errno : errno);
+    if (done == bytes.size() && closed) return {};
+    const std::string error = unableToWrite(path, write_errno ? write_errno : errno);
     ::unlink(path.c_str());
-    return false;
+    return {error};
 }
 
 }  // namespace
@@ -50,33 +47,52 @@ std::string PngSequence::framePath(const std::string& folder, long long index) {
     return folder + (folder.ends_with('/') ? "" : "/") + name;
 }
 
-bool PngSequence::write(const SDL_Surface* frame) {
+common::Result<> PngSequence::write(const SDL_Surface* frame) {
     return writeNumbered(frame, next_++);
 }
 
-bool PngSequence::writeNumbered(const SDL_Surface* frame, long long index) {
+common::Result<> PngSequence::writeNumbered(const SDL_Surface* frame, long long index) {
     {
         std::lock_guard lock(mutex_);
         frames_ = std::max(frames_, index + 1);
     }
     const std::string path = framePath(folder_, index);
-    const PngFile png = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
-                                  frame->h, frame->pitch);
+    std::unique_ptr<PngEncoder> encoder = takeEncoder();
+    const PngFile png = encoder->encode(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
+                                        frame->h, frame->pitch);
+    giveBack(std::move(encoder));
     if (!png.ok()) return fail("Unable to encode " + path + " (" + png.error + ")");
-    std::string error;
-    if (!writeFile(path, png.bytes, error)) return fail(error);
-    return true;
+    common::Result<> written = writeFile(path, png.value);
+    if (!written.ok()) return fail(std::move(written.error));
+    return {};
 }
 
-bool PngSequence::fail(const std::string& error) {
-    std::lock_guard lock(mutex_);
-    if (error_.empty()) error_ = error;
-    return false;
+std::unique_ptr<PngEncoder> PngSequence::takeEncoder() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!idle_encoders_.empty()) {
+            std::unique_ptr<PngEncoder> encoder = std::move(idle_encoders_.back());
+            idle_encoders_.pop_back();
+            return encoder;
+        }
+    }
+    return std::make_unique<PngEncoder>();
 }
 
-bool PngSequence::finish() {
+void PngSequence::giveBack(std::unique_ptr<PngEncoder> encoder) {
     std::lock_guard lock(mutex_);
-    return error_.empty();
+    idle_encoders_.push_back(std::move(encoder));
+}
+
+common::Result<> PngSequence::fail(std::string error) {
+    std::lock_guard lock(mutex_);
+    if (first_failure_.empty()) first_failure_ = error;
+    return {std::move(error)};
+}
+
+common::Result<> PngSequence::finish() {
+    std::lock_guard lock(mutex_);
+    return {first_failure_};
 }
 
 void PngSequence::discard() {

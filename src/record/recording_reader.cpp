@@ -108,76 +108,88 @@ RecordingReader::Line RecordingReader::readLine() {
     return Line::Read;
 }
 
-bool RecordingReader::fail(const std::string& message) {
-    error_ = "line " + std::to_string(line_number_) + ": " + message;
-    return false;
+std::string RecordingReader::atLine(const std::string& message) const {
+    return "line " + std::to_string(line_number_) + ": " + message;
 }
 
-bool RecordingReader::readHeaderLine() {
+common::Result<> RecordingReader::readHeaderLine() {
     std::string_view key;
     std::string_view value;
-    if (!splitHeaderLine(line_, key, value)) return true;
+    if (!splitHeaderLine(line_, key, value)) return {};
     if (key == "version") {
         const auto version =
             allDigits(value) && value.size() < 9 ? parseDigits(value) : std::nullopt;
-        if (!version) return fail("the version is not a number: " + shown(value));
+        if (!version) return {atLine("the version is not a number: " + shown(value))};
         if (*version != RECORDING_VERSION) {
-            return fail("recording version " + std::to_string(*version) +
-                        " is not supported (this Ostrel reads version " +
-                        std::to_string(RECORDING_VERSION) + ")");
+            return {atLine("recording version " + std::to_string(*version) +
+                           " is not supported (this Ostrel reads version " +
+                           std::to_string(RECORDING_VERSION) + ")")};
         }
         header_.version = static_cast<int>(*version);
     } else if (key == "console") {
         const auto length = packetLengthOf(value);
-        if (!length) return fail("unknown console: " + shown(value));
+        if (!length) return {atLine("unknown console: " + shown(value))};
         header_.console = std::string(value);
         header_.packet_length = *length;
     } else if (key == "started") {
         header_.started = std::string(value);
     }
-    return true;
+    return {};
 }
 
-bool RecordingReader::readHeader() {
+common::Result<> RecordingReader::readHeaderLines() {
     for (;;) {
         const Line read = readLine();
-        if (read == Line::TooLong) return fail(tooLong());
-        if (read == Line::End) break;
+        if (read == Line::TooLong) return {atLine(tooLong())};
+        if (read == Line::End) return {};
         if (line_.empty()) continue;
         if (line_.front() != '#') {
             line_pending_ = true;
-            break;
+            return {};
         }
-        if (!readHeaderLine()) return false;
+        common::Result<> header_line = readHeaderLine();
+        if (!header_line.ok()) return header_line;
     }
-    if (header_.version == 0) {
-        error_ = "not an Ostrel recording: no \"# version:\" line before the packets";
-        return false;
-    }
-    if (line_pending_ && header_.console.empty()) {
-        return fail("a packet before the \"# console:\" line");
-    }
-    return true;
 }
 
-bool RecordingReader::parsePacketLine(RecordedPacket& packet) {
-    if (line_.front() == '#') return fail("a header line after the first packet");
+common::Result<> RecordingReader::checkHeader() const {
+    if (header_.version == 0) {
+        return {"not an Ostrel recording: no \"# version:\" line before the packets"};
+    }
+    if (line_pending_ && header_.console.empty()) {
+        return {atLine("a packet before the \"# console:\" line")};
+    }
+    return {};
+}
+
+common::Result<> RecordingReader::readHeader() {
+    common::Result<> read = readHeaderLines();
+    if (read.ok()) read = checkHeader();
+    error_ = read.error;  // so that next() answers Error after a refused header
+    return read;
+}
+
+common::Result<> RecordingReader::parsePacketLine(RecordedPacket& packet) {
+    if (line_.front() == '#') return {atLine("a header line after the first packet")};
     const std::size_t space = line_.find(' ');
     if (space == std::string::npos)
-        return fail("expected \"<milliseconds> <bits>\": " + shown(line_));
+        return {atLine("expected \"<milliseconds> <bits>\": " + shown(line_))};
     const auto time_us = parseTime(std::string_view(line_).substr(0, space));
-    if (!time_us) return fail("the time is not milliseconds with three decimals: " + shown(line_));
-    const std::string_view bits = std::string_view(line_).substr(space + 1);
-    if (!onlyBits(bits)) return fail("the packet holds characters other than 0 and 1");
-    if (bits.size() != header_.packet_length) {
-        return fail("a packet of " + std::to_string(bits.size()) + " bits in a " + header_.console +
-                    " recording (" + std::to_string(header_.packet_length) + " bits)");
+    if (!time_us) {
+        return {atLine("the time is not milliseconds with three decimals: " + shown(line_))};
     }
-    if (*time_us < last_time_us_) return fail("the time goes back to " + timeText(*time_us));
+    const std::string_view bits = std::string_view(line_).substr(space + 1);
+    if (!onlyBits(bits)) return {atLine("the packet holds characters other than 0 and 1")};
+    if (bits.size() != header_.packet_length) {
+        return {atLine("a packet of " + std::to_string(bits.size()) + " bits in a " +
+                       header_.console + " recording (" + std::to_string(header_.packet_length) +
+                       " bits)")};
+    }
+    if (*time_us < last_time_us_) return {atLine("the time goes back to " + timeText(*time_us))};
     last_time_us_ = *time_us;
     packet.time_us = *time_us;
     packet.bits.assign(bits);
-    return true;
+    return {};
 }
 
 RecordingReader::Next RecordingReader::next(RecordedPacket& packet) {
@@ -187,17 +199,20 @@ RecordingReader::Next RecordingReader::next(RecordedPacket& packet) {
             const Line read = readLine();
             if (read == Line::End) return Next::End;
             if (read == Line::TooLong) {
-                fail(tooLong());
+                error_ = atLine(tooLong());
                 return Next::Error;
             }
         }
         line_pending_ = false;
         if (line_.empty()) continue;
-        if (parsePacketLine(packet)) return Next::Packet;
-        if (line_ended_) return Next::Error;
+        common::Result<> parsed = parsePacketLine(packet);
+        if (parsed.ok()) return Next::Packet;
+        if (line_ended_) {
+            error_ = std::move(parsed.error);
+            return Next::Error;
+        }
         // An unfinished last line: the writer was stopped in the middle of it.
-        warning_ = error_ + " (an unfinished last line, left out)";
-        error_.clear();
+        warning_ = parsed.error + " (an unfinished last line, left out)";
         return Next::End;
     }
 }
@@ -205,8 +220,9 @@ RecordingReader::Next RecordingReader::next(RecordedPacket& packet) {
 RecordingSummary summariseRecording(std::istream& in) {
     RecordingSummary summary;
     RecordingReader reader(in);
-    if (!reader.readHeader()) {
-        summary.error = reader.error();
+    common::Result<> header = reader.readHeader();
+    if (!header.ok()) {
+        summary.error = std::move(header.error);
         return summary;
     }
     RecordedPacket packet;

@@ -30,24 +30,31 @@ public:
 
     explicit RecordingReader(std::istream& in) : in_(in) {}
 
-    // Reads the header lines. False, with error() set, for a missing or other
-    // version, an unknown console, or a packet before the console line.
-    bool readHeader();
+    // Reads the header lines. Fails for a missing or other version, an
+    // unknown console, or a packet before the console line.
+    common::Result<> readHeader();
     const RecordingHeader& header() const { return header_; }
 
     // The next packet line. Times never go backwards and every packet has the
-    // console's length; a line that breaks a rule is an Error.
+    // console's length; a line that breaks a rule is an Error, and so is
+    // every later call.
     Next next(RecordedPacket& packet);
 
+    // Why next() answered Error; empty while the packets are sound. A reader
+    // goes through thousands of packets and stops at the first bad one, so the
+    // message is kept here rather than carried by every packet's answer.
     const std::string& error() const { return error_; }
     const std::string& warning() const { return warning_; }
 
 private:
     enum class Line { Read, End, TooLong };
     Line readLine();
-    bool fail(const std::string& message);
-    bool readHeaderLine();
-    bool parsePacketLine(RecordedPacket& packet);
+    // `message` prefixed with the number of the line just read.
+    std::string atLine(const std::string& message) const;
+    common::Result<> readHeaderLine();
+    common::Result<> readHeaderLines();
+    common::Result<> checkHeader() const;
+    common::Result<> parsePacketLine(RecordedPacket& packet);
 
     std::istream& in_;
     RecordingHeader header_;

@@ -62,7 +62,8 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
     common::Result<RecordingFile> recording = openRecording(request.recording);
     if (!recording.ok()) return failed(recording.error);
     RecordingReader& reader = *recording.value.reader;
-    if (!reader.readHeader()) return failed(reader.error());
+    common::Result<> header = reader.readHeader();
+    if (!header.ok()) return failed(header.error);
 
     RenderLook look = request.look;
     look.even_size = needsEvenSize(*kind);
@@ -88,18 +89,20 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
             sink.discard();
             return failed("Unable to compose a frame: " + std::string(SDL_GetError()));
         }
-        if (!sink.write(frame)) {
+        common::Result<> written = sink.write(frame);
+        if (!written.ok()) {
             sink.discard();
-            return failed(sink.error());
+            return failed(written.error);
         }
         // As in the window: a tap between two frames shows in one of them.
         skin.releaseLatches();
         result.frames = index + 1;
         if (hooks.on_progress) hooks.on_progress({index + 1, total});
     }
-    if (!sink.finish()) {
+    common::Result<> finished = sink.finish();
+    if (!finished.ok()) {
         sink.discard();
-        return failed(sink.error());
+        return failed(finished.error);
     }
     return result;
 }

@@ -30,7 +30,8 @@ common::Result<> ReplaySource::rewind() {
     common::Result<RecordingFile> recording = openRecording(path_);
     if (!recording.ok()) return {recording.error};
     RecordingFile& opened = recording.value;
-    if (!opened.reader->readHeader()) return {path_ + ": " + opened.reader->error()};
+    common::Result<> header = opened.reader->readHeader();
+    if (!header.ok()) return {path_ + ": " + header.error};
     file_ = std::move(opened.file);
     reader_ = std::move(opened.reader);
     advance();

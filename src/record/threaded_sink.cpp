@@ -51,26 +51,35 @@ common::SurfacePtr ThreadedSink::spareCopy(const SDL_Surface* frame) {
     return copy;
 }
 
-bool ThreadedSink::writeInner(const SDL_Surface* frame, long long index) {
+common::Result<> ThreadedSink::writeInner(const SDL_Surface* frame, long long index) {
     return any_order_ ? inner_->writeNumbered(frame, index) : inner_->write(frame);
 }
 
-bool ThreadedSink::write(const SDL_Surface* frame) {
+void ThreadedSink::recordFailure(common::Result<> written) {
+    if (written.ok()) return;
+    if (!failure_) failure_ = std::move(written.error);
+    queue_.clear();
+}
+
+common::Result<> ThreadedSink::write(const SDL_Surface* frame) {
     common::SurfacePtr copy = spareCopy(frame);
     std::unique_lock lock(mutex_);
     const long long index = next_index_++;
     if (!copy) {
         // Written on the caller's thread, once the queue is through.
-        changed_.wait(lock, [this] { return (queue_.empty() && busy_ == 0) || failed_; });
-        if (failed_) return false;
+        changed_.wait(lock, [this] { return (queue_.empty() && busy_ == 0) || failure_; });
+        if (failure_) return failure();
         lock.unlock();
-        return writeInner(frame, index);
+        common::Result<> written = writeInner(frame, index);
+        lock.lock();
+        recordFailure(written);
+        return written;
     }
-    changed_.wait(lock, [this] { return queue_.size() < queue_length_ || failed_; });
-    if (failed_) return false;
+    changed_.wait(lock, [this] { return queue_.size() < queue_length_ || failure_; });
+    if (failure_) return failure();
     queue_.push_back({std::move(copy), index});
     changed_.notify_all();
-    return true;
+    return {};
 }
 
 void ThreadedSink::work() {
@@ -82,19 +91,16 @@ void ThreadedSink::work() {
         queue_.pop_front();
         ++busy_;
         lock.unlock();
-        const bool written = writeInner(next.frame.get(), next.index);
+        common::Result<> written = writeInner(next.frame.get(), next.index);
         lock.lock();
         --busy_;
         spares_.push_back(std::move(next.frame));
-        if (!written) {
-            failed_ = true;
-            queue_.clear();
-        }
+        recordFailure(std::move(written));
         changed_.notify_all();
     }
 }
 
-bool ThreadedSink::stop() {
+void ThreadedSink::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -103,11 +109,18 @@ bool ThreadedSink::stop() {
     for (std::thread& worker : workers_) {
         if (worker.joinable()) worker.join();
     }
-    return !failed_;
 }
 
-bool ThreadedSink::finish() {
-    return stop() && inner_->finish();
+common::Result<> ThreadedSink::finish() {
+    stop();
+    {
+        std::lock_guard lock(mutex_);
+        if (failure_) return failure();
+    }
+    common::Result<> finished = inner_->finish();
+    std::lock_guard lock(mutex_);
+    recordFailure(finished);
+    return finished;
 }
 
 void ThreadedSink::discard() {
@@ -117,10 +130,6 @@ void ThreadedSink::discard() {
     }
     stop();
     inner_->discard();
-}
-
-const std::string& ThreadedSink::error() const {
-    return inner_->error();
 }
 
 }  // namespace ostrel::record

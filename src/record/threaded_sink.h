@@ -4,6 +4,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,11 @@ namespace ostrel::record {
 // A writer that gets ahead waits for room, so memory stays flat. A sink that
 // takes frames in any order gets a thread for each processor, each encoding
 // a frame of its own.
+//
+// A frame that fails on a worker thread fails after its write() returned, so
+// the failure reaches the caller through the next write() or finish(): the
+// first failure, with the inner sink's own message. From then on every
+// write() and finish() answers with that same failure; none succeeds.
 class ThreadedSink final : public FrameSink {
 public:
     explicit ThreadedSink(std::unique_ptr<FrameSink> inner);
@@ -24,12 +31,11 @@ public:
     ThreadedSink(const ThreadedSink&) = delete;
     ThreadedSink& operator=(const ThreadedSink&) = delete;
 
-    // Queues a copy of `frame`; false once the inner sink has failed.
-    bool write(const SDL_Surface* frame) override;
+    // Queues a copy of `frame`; fails once a frame has failed.
+    common::Result<> write(const SDL_Surface* frame) override;
     // Lets the queued frames through, then completes the inner sink.
-    bool finish() override;
+    common::Result<> finish() override;
     void discard() override;
-    const std::string& error() const override;
 
 private:
     struct Queued {
@@ -38,9 +44,13 @@ private:
     };
 
     void work();
-    bool writeInner(const SDL_Surface* frame, long long index);
-    // Ends the workers once the queue is empty; true when no write failed.
-    bool stop();
+    common::Result<> writeInner(const SDL_Surface* frame, long long index);
+    // Keeps the first failure; the queued frames go, as they cannot be used.
+    void recordFailure(common::Result<> written);
+    // What a call answers once a frame has failed; under the mutex.
+    common::Result<> failure() const { return {*failure_}; }
+    // Ends the workers once the queue is empty.
+    void stop();
     common::SurfacePtr spareCopy(const SDL_Surface* frame);
 
     std::unique_ptr<FrameSink> inner_;
@@ -53,7 +63,7 @@ private:
     int busy_ = 0;                            // workers writing a frame
     long long next_index_ = 0;
     bool stopping_ = false;
-    bool failed_ = false;
+    std::optional<std::string> failure_;  // the first failed frame's message
     std::vector<std::thread> workers_;
 };
 

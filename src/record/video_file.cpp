@@ -91,9 +91,10 @@ common::Result<std::unique_ptr<VideoFile>> VideoFile::open(OutputKind kind, std:
                                                            int width, int height, int fps) {
     limitLibraryLogging();
     std::unique_ptr<VideoFile> video(new VideoFile(std::move(path), width, height, fps));
-    if (!video->start(kind)) {
+    common::Result<> started = video->start(kind);
+    if (!started.ok()) {
         video->discard();
-        return {.error = video->error_};
+        return {.error = std::move(started.error)};
     }
     return common::success(std::move(video));
 }
@@ -110,20 +111,24 @@ VideoFile::~VideoFile() {
     if (format_) discard();
 }
 
-bool VideoFile::fail(const std::string& what, int code) {
-    if (error_.empty()) {
-        error_ = what + " for " + path_;
-        if (code < 0) error_ += " (" + errorText(code) + ")";
+common::Result<> VideoFile::fail(const std::string& what, int code) {
+    if (failure_.empty()) {
+        failure_ = what + " for " + path_;
+        if (code < 0) failure_ += " (" + errorText(code) + ")";
     }
-    return false;
+    return {failure_};
 }
 
-bool VideoFile::start(OutputKind kind) {
+common::Result<> VideoFile::start(OutputKind kind) {
     const AVPixelFormat pixels = formatOf(kind, width_).pixels;
-    return openEncoder(kind) && openContainer(kind) && openConverter(pixels) && openPicture(pixels);
+    common::Result<> step = openEncoder(kind);
+    if (step.ok()) step = openContainer(kind);
+    if (step.ok()) step = openConverter(pixels);
+    if (step.ok()) step = openPicture(pixels);
+    return step;
 }
 
-bool VideoFile::openPicture(int pixels) {
+common::Result<> VideoFile::openPicture(int pixels) {
     picture_.reset(av_frame_alloc());
     packet_.reset(av_packet_alloc());
     if (!picture_ || !packet_) return fail("Out of memory", 0);
@@ -134,14 +139,14 @@ bool VideoFile::openPicture(int pixels) {
                picture_->color_trc);
     const int allocated = av_frame_get_buffer(picture_.get(), 0);
     if (allocated < 0) return fail("Unable to allocate a frame", allocated);
-    return true;
+    return {};
 }
 
 // The fast bilinear conversion rounds coarsely and smears chroma and alpha
 // across artwork edges (coloured fringes, lost alpha). Nothing is scaled
 // here, so point sampling with accurate rounding keeps every pixel's own
 // values (4:2:0 outputs still halve the chroma), at no measurable cost.
-bool VideoFile::openConverter(int pixels) {
+common::Result<> VideoFile::openConverter(int pixels) {
     constexpr int FLAGS = SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
     converter_.reset(sws_getContext(width_, height_, AV_PIX_FMT_RGBA, width_, height_,
                                     static_cast<AVPixelFormat>(pixels), FLAGS, nullptr, nullptr,
@@ -152,10 +157,10 @@ bool VideoFile::openConverter(int pixels) {
     const int set =
         sws_setColorspaceDetails(converter_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     if (set < 0) return fail("Unable to convert pixels to BT.709", set);
-    return true;
+    return {};
 }
 
-bool VideoFile::setEncoderOptions(OutputKind kind, const char* encoder) {
+common::Result<> VideoFile::setEncoderOptions(OutputKind kind, const char* encoder) {
     // Constant quality: no bit rate to aim at.
     if (kind == OutputKind::WebM) codec_->bit_rate = 0;
     for (const EncoderOption& option : encoderOptions(kind, encoder)) {
@@ -166,10 +171,10 @@ bool VideoFile::setEncoderOptions(OutputKind kind, const char* encoder) {
                         set);
         }
     }
-    return true;
+    return {};
 }
 
-bool VideoFile::openEncoder(OutputKind kind) {
+common::Result<> VideoFile::openEncoder(OutputKind kind) {
     const Format format = formatOf(kind, width_);
     const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
     if (!encoder) return fail(std::string("No ") + format.encoder + " encoder in FFmpeg", 0);
@@ -182,15 +187,16 @@ bool VideoFile::openEncoder(OutputKind kind) {
     codec_->framerate = AVRational{fps_, 1};
     tagColours(codec_->color_range, codec_->colorspace, codec_->color_primaries, codec_->color_trc);
     codec_->thread_count = 0;  // as many as the machine has
-    if (!setEncoderOptions(kind, format.encoder)) return false;
+    common::Result<> options = setEncoderOptions(kind, format.encoder);
+    if (!options.ok()) return options;
     if (kind != OutputKind::Mov) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(codec_.get(), encoder, nullptr);
     if (opened < 0)
         return fail(std::string("Unable to start the ") + format.encoder + " encoder", opened);
-    return true;
+    return {};
 }
 
-bool VideoFile::openContainer(OutputKind kind) {
+common::Result<> VideoFile::openContainer(OutputKind kind) {
     const Format format = formatOf(kind, width_);
     AVFormatContext* made = nullptr;
     int result =
@@ -212,15 +218,15 @@ bool VideoFile::openContainer(OutputKind kind) {
     if (result < 0) return fail("Unable to create " + part_path_, result);
     result = avformat_write_header(format_.get(), nullptr);
     if (result < 0) return fail("Unable to write the file header", result);
-    return true;
+    return {};
 }
 
-bool VideoFile::send(const AVFrame* frame) {
+common::Result<> VideoFile::send(const AVFrame* frame) {
     int result = avcodec_send_frame(codec_.get(), frame);
     if (result < 0) return fail("Unable to encode a frame", result);
     for (;;) {
         result = avcodec_receive_packet(codec_.get(), packet_.get());
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return true;
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return {};
         if (result < 0) return fail("Unable to encode a frame", result);
         av_packet_rescale_ts(packet_.get(), codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
@@ -231,8 +237,9 @@ bool VideoFile::send(const AVFrame* frame) {
 
 // sws_scale answers with the height of the slice it wrote, or a negative
 // error code.
-bool VideoFile::write(const SDL_Surface* frame) {
-    if (!format_ || !error_.empty()) return false;
+common::Result<> VideoFile::write(const SDL_Surface* frame) {
+    if (!failure_.empty()) return {failure_};
+    if (!format_) return fail("Unable to add a frame to a closed video", 0);
     const int writable = av_frame_make_writable(picture_.get());
     if (writable < 0) return fail("Unable to reuse a frame", writable);
     const auto* pixels = static_cast<const std::uint8_t*>(frame->pixels);
@@ -244,9 +251,11 @@ bool VideoFile::write(const SDL_Surface* frame) {
     return send(picture_.get());
 }
 
-bool VideoFile::finish() {
-    if (!format_ || !error_.empty()) return false;
-    if (!send(nullptr)) return false;
+common::Result<> VideoFile::finish() {
+    if (!failure_.empty()) return {failure_};
+    if (!format_) return fail("Unable to finish a closed video", 0);
+    common::Result<> flushed = send(nullptr);
+    if (!flushed.ok()) return flushed;
     int result = av_write_trailer(format_.get());
     if (result < 0) return fail("Unable to finish the video", result);
     result = avio_closep(&format_->pb);
@@ -256,7 +265,7 @@ bool VideoFile::finish() {
         std::remove(part_path_.c_str());
         return fail("Unable to move " + part_path_ + " into place", 0);
     }
-    return true;
+    return {};
 }
 
 void VideoFile::discard() {

@@ -28,21 +28,22 @@ public:
     VideoFile(const VideoFile&) = delete;
     VideoFile& operator=(const VideoFile&) = delete;
 
-    bool write(const SDL_Surface* frame) override;
-    bool finish() override;
+    common::Result<> write(const SDL_Surface* frame) override;
+    common::Result<> finish() override;
     void discard() override;
-    const std::string& error() const override { return error_; }
 
 private:
     VideoFile(std::string path, int width, int height, int fps);
-    bool start(OutputKind kind);
-    bool openConverter(int pixels);  // an AVPixelFormat
-    bool openEncoder(OutputKind kind);
-    bool setEncoderOptions(OutputKind kind, const char* encoder);
-    bool openContainer(OutputKind kind);
-    bool openPicture(int pixels);  // an AVPixelFormat
-    bool send(const AVFrame* frame);
-    bool fail(const std::string& what, int code);
+    common::Result<> start(OutputKind kind);
+    common::Result<> openConverter(int pixels);  // an AVPixelFormat
+    common::Result<> openEncoder(OutputKind kind);
+    common::Result<> setEncoderOptions(OutputKind kind, const char* encoder);
+    common::Result<> openContainer(OutputKind kind);
+    common::Result<> openPicture(int pixels);  // an AVPixelFormat
+    common::Result<> send(const AVFrame* frame);
+    // `what` for `path_`, with FFmpeg's reason for a negative `code`. The
+    // first failure is kept: every later call answers with it.
+    common::Result<> fail(const std::string& what, int code);
     void close();
 
     std::string path_;
@@ -51,7 +52,7 @@ private:
     int height_;
     int fps_;
     long long next_pts_ = 0;
-    std::string error_;
+    std::string failure_;  // the first failure's message
 
     FormatContextPtr format_;
     CodecContextPtr codec_;

@@ -13,7 +13,7 @@ BrowserSource::~BrowserSource() {
     stop();
 }
 
-bool BrowserSource::start(ServeOptions options, SkinFiles files, std::string& error) {
+common::Result<> BrowserSource::start(ServeOptions options, SkinFiles files) {
     stop();
     thread_ = std::make_unique<QThread>();
     thread_->setObjectName(QStringLiteral("browser source"));
@@ -25,16 +25,16 @@ bool BrowserSource::start(ServeOptions options, SkinFiles files, std::string& er
         worker_ = std::move(created);
     }
     thread_->start();
-    int port = 0;
+    common::Result<int> listening;
     QMetaObject::invokeMethod(
-        worker, [worker, &port, &error] { port = worker->listen(error); },
+        worker, [worker, &listening] { listening = worker->listen(); },
         Qt::BlockingQueuedConnection);
-    if (port == 0) {
+    if (!listening.ok()) {
         stop();
-        return false;
+        return {std::move(listening.error)};
     }
-    port_ = port;
-    return true;
+    port_ = listening.value;
+    return {};
 }
 
 void BrowserSource::publish(std::string message) {

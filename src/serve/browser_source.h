@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "common/result.h"
 #include "serve_address.h"
 #include "skin_files.h"
 
@@ -37,10 +38,10 @@ public:
     BrowserSource(const BrowserSource&) = delete;
     BrowserSource& operator=(const BrowserSource&) = delete;
 
-    // Starts the thread and listens. False, with `error` set, when the
-    // address cannot be listened on; then nothing runs. Needs a Qt
+    // Starts the thread and listens. Fails with the network library's reason
+    // when the address cannot be listened on; then nothing runs. Needs a Qt
     // application object.
-    bool start(ServeOptions options, SkinFiles files, std::string& error);
+    common::Result<> start(ServeOptions options, SkinFiles files);
     // The port listened on; 0 when not running.
     int port() const { return port_; }
     // Sends a frame message to every connected page and keeps it for pages

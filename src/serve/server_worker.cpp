@@ -100,7 +100,7 @@ ServerWorker::ServerWorker(ServeOptions options, SkinFiles files)
 
 ServerWorker::~ServerWorker() = default;
 
-int ServerWorker::listen(std::string& error) {
+common::Result<int> ServerWorker::listen() {
     listener_ = new QTcpServer(this);
     upgrader_ =
         new QWebSocketServer(QStringLiteral("Ostrel"), QWebSocketServer::NonSecureMode, this);
@@ -109,11 +109,10 @@ int ServerWorker::listen(std::string& error) {
     const QHostAddress address(QString::fromStdString(options_.where.address));
     listener_->setListenBacklogSize(LISTEN_BACKLOG);
     if (!listener_->listen(address, static_cast<quint16>(options_.where.port))) {
-        error = listener_->errorString().toStdString();
-        return 0;
+        return {.error = listener_->errorString().toStdString()};
     }
     guard_.emplace(options_.where.address, listener_->serverPort());
-    return listener_->serverPort();
+    return common::success<int>(listener_->serverPort());
 }
 
 void ServerWorker::closeAll() {

@@ -29,8 +29,8 @@ public:
     ServerWorker(ServeOptions options, SkinFiles files);
     ~ServerWorker() override;
 
-    // Listens; the bound port, or 0 with `error` set.
-    int listen(std::string& error);
+    // Listens; the bound port, or the network library's reason.
+    common::Result<int> listen();
     void broadcast(const std::string& message, Clock::time_point published);
     void serveFiles(SkinFiles files) { files_ = std::move(files); }
     // Closes the listener and every connection.

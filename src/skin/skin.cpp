@@ -197,13 +197,13 @@ void Skin::load(const std::string& path, const std::string& program_dir, FontCac
         document_report.warn("Warning - Unable to parse XML: " + path);
         return;
     }
-    const ParsedDocument parsed = parseDocument(*content);
-    if (!parsed.document) {
+    const common::Result<SkinDocument> parsed = parseDocument(*content);
+    if (!parsed.ok()) {
         document_report.warn("Warning - Unable to parse XML: " + path);
         document_report.warn(parsed.error);
         return;
     }
-    const SkinDocument& document = *parsed.document;
+    const SkinDocument& document = parsed.value;
     if (const std::string problem = document.elementCountProblem(); !problem.empty()) {
         document_report.warn("Warning - Skin too large: " + path + " (" + problem + ")");
         return;

@@ -88,12 +88,12 @@ std::string SkinDocument::elementCountProblem() const {
     return std::to_string(element_count) + " elements, at most " + std::to_string(MAX_ELEMENTS);
 }
 
-ParsedDocument parseDocument(const std::string& content) {
+common::Result<SkinDocument> parseDocument(const std::string& content) {
     const XmlReading reading = readXml(content);
-    if (reading.error) return {std::nullopt, reading.error->text()};
+    if (reading.error) return {.error = reading.error->text()};
     const xmlNode* root = xmlDocGetRootElement(reading.document.get());
-    if (!root) return {std::nullopt, "not well-formed XML: the document has no root element"};
-    return {skinDocumentOf(*root, reading), ""};
+    if (!root) return {.error = "not well-formed XML: the document has no root element"};
+    return common::success(skinDocumentOf(*root, reading));
 }
 
 }  // namespace ostrel::skin

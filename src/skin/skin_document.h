@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
 #include "elements.h"
 
 // Reading skin.xml as the loader does: as a conforming XML document, but
@@ -36,11 +37,7 @@ struct SkinDocument {
     std::string elementCountProblem() const;
 };
 
-struct ParsedDocument {
-    std::optional<SkinDocument> document;
-    std::string error;  // when there is no document: the reason, with its line and column
-};
-
-ParsedDocument parseDocument(const std::string& content);
+// The document, or why there is none, with its line and column.
+common::Result<SkinDocument> parseDocument(const std::string& content);
 
 }  // namespace ostrel::skin

@@ -21,25 +21,31 @@ std::string readLink(const std::string& path) {
 
 }  // namespace
 
-bool placeLink(const std::string& link_path, const std::string& target, std::string& error) {
+common::Result<> placeLink(const std::string& link_path, const std::string& target) {
     struct stat existing {};
     if (lstat(link_path.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
-        error = link_path + " exists and is not a symbolic link; not replacing it";
-        return false;
+        return {link_path + " exists and is not a symbolic link; not replacing it"};
     }
     // A fresh link beside the old one, renamed over it: the path never
     // points nowhere and never at a half-made link.
     const std::string temporary = link_path + ".new-" + std::to_string(getpid());
     if (symlink(target.c_str(), temporary.c_str()) != 0) {
-        error = link_path + ": " + std::strerror(errno);
-        return false;
+        return {link_path + ": " + std::strerror(errno)};
     }
     if (rename(temporary.c_str(), link_path.c_str()) != 0) {
-        error = link_path + ": " + std::strerror(errno);
+        const std::string reason = std::strerror(errno);
         unlink(temporary.c_str());
-        return false;
+        return {link_path + ": " + reason};
     }
-    return true;
+    return {};
+}
+
+common::Result<std::unique_ptr<PseudoTerminal>> plugInAt(const std::string& link_path) {
+    common::Result<std::unique_ptr<PseudoTerminal>> opened = PseudoTerminal::open();
+    if (!opened.ok()) return opened;
+    common::Result<> placed = placeLink(link_path, opened.value->slavePath());
+    if (!placed.ok()) return {.error = std::move(placed.error)};
+    return opened;
 }
 
 void removeLink(const std::string& link_path, const std::string& target) {

@@ -28,27 +28,28 @@ int openSignalFd() {
 
 bool loadScript(Options& options) {
     if (options.plan.mode != StreamPlan::Mode::play) return true;
-    PlayScript script = loadPlayFile(options.play_path);
+    ostrel::common::Result<PlayScript> script = loadPlayFile(options.play_path);
     bool has_packet = false;
-    for (const PlayStep& step : script.steps) has_packet |= step.kind == PlayStep::Kind::packet;
-    if (script.error.empty() && !has_packet) script.error = options.play_path + ": no packets";
-    if (!script.error.empty()) {
+    for (const PlayStep& step : script.value) has_packet |= step.kind == PlayStep::Kind::packet;
+    if (script.ok() && !has_packet) script.error = options.play_path + ": no packets";
+    if (!script.ok()) {
         std::cerr << "ostrel-adapter-sim: " << script.error << '\n';
         return false;
     }
-    options.plan.script = std::move(script.steps);
+    options.plan.script = std::move(script.value);
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    ParsedOptions parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.error.empty()) {
+    ostrel::common::Result<Options> parsed =
+        parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
         std::cerr << "ostrel-adapter-sim: " << parsed.error << "\n\n" << usageText();
         return 2;
     }
-    Options& options = parsed.options;
+    Options& options = parsed.value;
     if (options.help) {
         std::cout << usageText();
         return 0;

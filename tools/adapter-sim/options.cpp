@@ -95,27 +95,23 @@ std::string applyFlag(Options& options, const std::string& flag) {
 
 }  // namespace
 
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
-    ParsedOptions parsed;
+common::Result<Options> parseOptions(const std::vector<std::string>& args) {
+    Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const auto handler = valueOptions().find(args[i]);
         std::string error;
         if (handler == valueOptions().end()) {
-            error = applyFlag(parsed.options, args[i]);
+            error = applyFlag(options, args[i]);
         } else if (i + 1 >= args.size()) {
             error = args[i] + " expects a value";
         } else {
-            error = handler->second(parsed.options, args[++i]);
+            error = handler->second(options, args[++i]);
             if (!error.empty()) error = std::string(args[i - 1]).append(" ").append(error);
         }
-        if (!error.empty()) {
-            parsed.error = error;
-            return parsed;
-        }
+        if (!error.empty()) return {.error = error};
     }
-    if (!parsed.options.help && parsed.options.link_path.empty())
-        parsed.error = "--link is required";
-    return parsed;
+    if (!options.help && options.link_path.empty()) return {.error = "--link is required"};
+    return common::success(std::move(options));
 }
 
 std::string usageText() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "adapter_stream.h"
+#include "common/result.h"
 
 // The simulator's command line.
 namespace ostrel::adapter_sim {
@@ -19,13 +20,8 @@ struct Options {
     bool help = false;
 };
 
-struct ParsedOptions {
-    Options options;
-    std::string error;  // empty when the command line was understood
-};
-
-// `args` without the program name.
-ParsedOptions parseOptions(const std::vector<std::string>& args);
+// `args` without the program name; the error names what was not understood.
+common::Result<Options> parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
 

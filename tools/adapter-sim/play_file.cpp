@@ -44,7 +44,7 @@ bool parseWait(std::string_view line, PlayStep& step) {
 
 }  // namespace
 
-PlayScript parsePlayText(std::string_view text) {
+common::Result<PlayScript> parsePlayText(std::string_view text) {
     PlayScript script;
     int line_number = 0;
     std::size_t start = 0;
@@ -56,28 +56,26 @@ PlayScript parsePlayText(std::string_view text) {
         ++line_number;
         if (line.empty() || line.front() == '#') continue;
         if (isBitLine(line)) {
-            script.steps.push_back(packetStep(line));
+            script.push_back(packetStep(line));
             continue;
         }
         PlayStep wait;
         if (!parseWait(line, wait)) {
-            script.steps.clear();
-            script.error = "line " + std::to_string(line_number) +
-                           ": expected a packet of 0 and 1, or \"wait MILLISECONDS\"";
-            return script;
+            return {.error = "line " + std::to_string(line_number) +
+                             ": expected a packet of 0 and 1, or \"wait MILLISECONDS\""};
         }
-        script.steps.push_back(wait);
+        script.push_back(wait);
     }
-    return script;
+    return common::success(std::move(script));
 }
 
-PlayScript loadPlayFile(const std::string& path) {
+common::Result<PlayScript> loadPlayFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {{}, "cannot read " + path};
+    if (!file) return {.error = "cannot read " + path};
     std::ostringstream text;
     text << file.rdbuf();
-    PlayScript script = parsePlayText(text.str());
-    if (!script.error.empty()) script.error = path + ": " + script.error;
+    common::Result<PlayScript> script = parsePlayText(text.str());
+    if (!script.ok()) script.error = path + ": " + script.error;
     return script;
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+
 // Scripts of packets for --play. The format, one item per line:
 //
 //   # a comment            ignored, as are blank lines
@@ -22,14 +24,11 @@ struct PlayStep {
     int wait_ms = 0;   // wait: milliseconds
 };
 
-struct PlayScript {
-    std::vector<PlayStep> steps;
-    std::string error;  // empty when the whole text was understood
-};
+using PlayScript = std::vector<PlayStep>;
 
 // The first line that is not understood makes the whole script an error
 // naming that line ("line 3: ...").
-PlayScript parsePlayText(std::string_view text);
-PlayScript loadPlayFile(const std::string& path);
+common::Result<PlayScript> parsePlayText(std::string_view text);
+common::Result<PlayScript> loadPlayFile(const std::string& path);
 
 }  // namespace ostrel::adapter_sim

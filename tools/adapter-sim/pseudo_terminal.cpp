@@ -17,46 +17,34 @@ std::string systemError(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-bool makeRaw(int fd, std::string& error) {
+common::Result<> makeRaw(int fd) {
     termios settings{};
-    if (tcgetattr(fd, &settings) != 0) {
-        error = systemError("tcgetattr");
-        return false;
-    }
+    if (tcgetattr(fd, &settings) != 0) return {systemError("tcgetattr")};
     // Raw before anyone reads: the line discipline would otherwise turn CR
     // into LF and echo the stream back into the master.
     cfmakeraw(&settings);
     cfsetspeed(&settings, B115200);
-    if (tcsetattr(fd, TCSANOW, &settings) != 0) {
-        error = systemError("tcsetattr");
-        return false;
-    }
-    return true;
+    if (tcsetattr(fd, TCSANOW, &settings) != 0) return {systemError("tcsetattr")};
+    return {};
 }
 
 }  // namespace
 
-std::optional<PseudoTerminal> PseudoTerminal::open(std::string& error) {
-    PseudoTerminal pty;
-    pty.master_ = common::FileDescriptor(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (pty.master_.get() < 0) {
-        error = systemError("posix_openpt");
-        return std::nullopt;
-    }
+common::Result<std::unique_ptr<PseudoTerminal>> PseudoTerminal::open() {
+    std::unique_ptr<PseudoTerminal> pty(new PseudoTerminal());
+    pty->master_ = common::FileDescriptor(posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (pty->master_.get() < 0) return {.error = systemError("posix_openpt")};
     std::array<char, 128> name{};
-    if (grantpt(pty.master_.get()) != 0 || unlockpt(pty.master_.get()) != 0 ||
-        ptsname_r(pty.master_.get(), name.data(), name.size()) != 0) {
-        error = systemError("pseudo-terminal setup");
-        return std::nullopt;
+    if (grantpt(pty->master_.get()) != 0 || unlockpt(pty->master_.get()) != 0 ||
+        ptsname_r(pty->master_.get(), name.data(), name.size()) != 0) {
+        return {.error = systemError("pseudo-terminal setup")};
     }
-    pty.slave_path_ = name.data();
-    pty.slave_ = common::FileDescriptor(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
-    if (pty.slave_.get() < 0) {
-        error = systemError(name.data());
-        return std::nullopt;
-    }
-    if (!makeRaw(pty.slave_.get(), error)) return std::nullopt;
-    return pty;
+    pty->slave_path_ = name.data();
+    pty->slave_ = common::FileDescriptor(::open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (pty->slave_.get() < 0) return {.error = systemError(name.data())};
+    common::Result<> raw = makeRaw(pty->slave_.get());
+    if (!raw.ok()) return {.error = std::move(raw.error)};
+    return common::success(std::move(pty));
 }
 
 std::size_t PseudoTerminal::write(std::string_view bytes) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/file_descriptor.h"
+#include "common/result.h"
 
 // The simulated adapter's end of the cable: a pseudo-terminal pair in raw
 // mode. The reader opens the slave side (slavePath) as it would open a serial
@@ -13,8 +14,8 @@ namespace ostrel::adapter_sim {
 
 class PseudoTerminal final {
 public:
-    // A new pair, raw, at 115200 baud. Nothing (and `error` set) on failure.
-    static std::optional<PseudoTerminal> open(std::string& error);
+    // A new pair, raw, at 115200 baud; the error names the call that failed.
+    static common::Result<std::unique_ptr<PseudoTerminal>> open();
 
     const std::string& slavePath() const { return slave_path_; }
 

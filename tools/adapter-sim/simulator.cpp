@@ -46,7 +46,7 @@ private:
     AdapterStream stream_;
     int signal_fd_;
     LinePacer pacer_;
-    std::optional<PseudoTerminal> device_;
+    std::unique_ptr<PseudoTerminal> device_;
     Clock::time_point start_;
     std::optional<Clock::time_point> next_unplug_;
     std::optional<Clock::time_point> next_replug_;
@@ -54,16 +54,15 @@ private:
 };
 
 bool Simulator::plug() {
-    std::string error;
-    device_ = PseudoTerminal::open(error);
-    if (device_ && placeLink(options_.link_path, device_->slavePath(), error)) {
-        std::cout << "plugged " << options_.link_path << " -> " << device_->slavePath()
-                  << std::endl;
-        return true;
+    common::Result<std::unique_ptr<PseudoTerminal>> plugged = plugInAt(options_.link_path);
+    if (!plugged.ok()) {
+        device_.reset();
+        std::cerr << "ostrel-adapter-sim: " << plugged.error << std::endl;
+        return false;
     }
-    device_.reset();
-    std::cerr << "ostrel-adapter-sim: " << error << std::endl;
-    return false;
+    device_ = std::move(plugged.value);
+    std::cout << "plugged " << options_.link_path << " -> " << device_->slavePath() << std::endl;
+    return true;
 }
 
 // The link goes first, so a reader that notices the closed terminal and tries

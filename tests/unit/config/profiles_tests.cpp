@@ -42,19 +42,19 @@ TEST(Profiles, ANewProfileCopiesTheCurrentSettingsAndNeverReplacesOne) {
     const std::string profiles = dir.file("profiles");
     const std::string current = dir.write("config.txt", "port=/dev/ttyUSB0\nshow_counters=0\n");
 
-    EXPECT_EQ(createProfile(profiles, "P2", current), "");
+    EXPECT_EQ(createProfile(profiles, "P2", current).error, "");
     EXPECT_EQ(readFile(dir.file("profiles/P2/config.txt")), readFile(current));
 
     dir.write("profiles/P2/config.txt", "port=/dev/ttyUSB1\n");
-    EXPECT_EQ(createProfile(profiles, "P2", current), "Profile P2 exists already");
+    EXPECT_EQ(createProfile(profiles, "P2", current).error, "Profile P2 exists already");
     EXPECT_EQ(readFile(dir.file("profiles/P2/config.txt")), "port=/dev/ttyUSB1\n");
 
     // Without settings of its own the copy starts from the defaults.
-    EXPECT_EQ(createProfile(profiles, "P3", dir.file("missing.txt")), "");
+    EXPECT_EQ(createProfile(profiles, "P3", dir.file("missing.txt")).error, "");
     EXPECT_TRUE(fs::is_directory(dir.file("profiles/P3")));
     EXPECT_FALSE(fs::exists(dir.file("profiles/P3/config.txt")));
 
-    EXPECT_NE(createProfile(profiles, "../P4", current), "");
+    EXPECT_NE(createProfile(profiles, "../P4", current).error, "");
     EXPECT_FALSE(fs::exists(dir.file("P4")));
 }
 

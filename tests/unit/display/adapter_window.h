@@ -42,9 +42,9 @@ protected:
         link.ser.reset();  // the library locks the device name while open
         link.device_name = adapter_dir.file("adapter");
         adapter.emplace(link.device_name);
-        link::OpenResult opened = link::openPort(link.device_name);
-        ASSERT_TRUE(opened.port) << opened.error;
-        link.ser = std::move(opened.port);
+        auto opened = link::openPort(link.device_name);
+        ASSERT_TRUE(opened.value) << opened.error;
+        link.ser = std::move(opened.value);
     }
     // Opens the window on the skin's first background.
     void openWindow(FrameLoopHooks hooks) {

@@ -35,9 +35,9 @@ protected:
                           "<counter name=\"a\" x=\"300\" y=\"10\"/>");
         ASSERT_FALSE(adapter.path().empty());
         link.device_name = adapter.path();
-        link::OpenResult opened = link::openPort(link.device_name);
-        ASSERT_TRUE(opened.port) << opened.error;
-        link.ser = std::move(opened.port);
+        auto opened = link::openPort(link.device_name);
+        ASSERT_TRUE(opened.value) << opened.error;
+        link.ser = std::move(opened.value);
     }
     // Opens the window with the resources as they stand.
     void open() {
@@ -195,7 +195,7 @@ TEST(DisplayPhaseRun, QuitEndsWithStatusZeroAndClosesThePort) {
     testing::PseudoTerminal adapter;  // the test plays the adapter
     link::LinkState link;
     link.device_name = adapter.path();
-    link.ser = link::openPort(link.device_name).port;
+    link.ser = link::openPort(link.device_name).value;
     ASSERT_TRUE(link.ser);
 
     // The quit request waits in SDL's queue for the first frame.

@@ -96,16 +96,16 @@ TEST(AdapterStream, MenuCycleAlternatesPacketsAndScreens) {
 }
 
 TEST(PlayFile, ReadsPacketsWaitsAndComments) {
-    const PlayScript script = parsePlayText("# start\r\n\n  101 \r\nwait 250\n0\nwait\t0");
+    const auto script = parsePlayText("# start\r\n\n  101 \r\nwait 250\n0\nwait\t0");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.steps.size(), 4u);
-    EXPECT_EQ(script.steps[0].bits, std::string("1\0"
+    ASSERT_EQ(script.value.size(), 4u);
+    EXPECT_EQ(script.value[0].bits, std::string("1\0"
                                                 "1",
                                                 3));
-    EXPECT_EQ(script.steps[1].kind, PlayStep::Kind::wait);
-    EXPECT_EQ(script.steps[1].wait_ms, 250);
-    EXPECT_EQ(script.steps[2].bits, std::string(1, '\0'));
-    EXPECT_EQ(script.steps[3].wait_ms, 0);
+    EXPECT_EQ(script.value[1].kind, PlayStep::Kind::wait);
+    EXPECT_EQ(script.value[1].wait_ms, 250);
+    EXPECT_EQ(script.value[2].bits, std::string(1, '\0'));
+    EXPECT_EQ(script.value[3].wait_ms, 0);
 }
 
 TEST(PlayFile, NamesTheFirstLineItCannotRead) {
@@ -114,15 +114,15 @@ TEST(PlayFile, NamesTheFirstLineItCannotRead) {
         {"wait 5ms", "line 1: "},  {"waiting 5", "line 1: "}, {"1\n\n# x\nwait 1 2", "line 4: "},
     };
     for (const auto& [text, error] : cases) {
-        const PlayScript script = parsePlayText(text);
+        const auto script = parsePlayText(text);
         EXPECT_TRUE(script.error.starts_with(error)) << text << " -> " << script.error;
-        EXPECT_TRUE(script.steps.empty());
+        EXPECT_TRUE(script.value.empty());
     }
 }
 
 TEST(PlayFile, StreamKeepsTheScriptsTiming) {
-    const PlayScript script = parsePlayText("1\n0\nwait 100\n11\n");
-    AdapterStream stream({.mode = StreamPlan::Mode::play, .script = script.steps});
+    const auto script = parsePlayText("1\n0\nwait 100\n11\n");
+    AdapterStream stream({.mode = StreamPlan::Mode::play, .script = script.value});
     EXPECT_EQ(stream.due(0), "1\n");
     EXPECT_EQ(stream.due(0.016), "");
     EXPECT_EQ(stream.due(0.017), std::string("\0\n", 2));
@@ -133,17 +133,17 @@ TEST(PlayFile, StreamKeepsTheScriptsTiming) {
 }
 
 TEST(Options, ReadsTheCommandLine) {
-    const ParsedOptions parsed =
+    const auto parsed =
         parseOptions({"--link", "/tmp/a", "--console", "n64", "--menu-cycle", "2.5",
                       "--unplug-every", "3", "--unplug-for", "0.5", "--duration", "10"});
     ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.options.link_path, "/tmp/a");
-    EXPECT_EQ(parsed.options.plan.console, Console::n64);
-    EXPECT_EQ(parsed.options.plan.mode, StreamPlan::Mode::menu_cycle);
-    EXPECT_EQ(parsed.options.plan.menu_cycle_seconds, 2.5);
-    EXPECT_EQ(parsed.options.unplug_every, 3.0);
-    EXPECT_EQ(parsed.options.unplug_for, 0.5);
-    EXPECT_EQ(parsed.options.duration, 10.0);
+    EXPECT_EQ(parsed.value.link_path, "/tmp/a");
+    EXPECT_EQ(parsed.value.plan.console, Console::n64);
+    EXPECT_EQ(parsed.value.plan.mode, StreamPlan::Mode::menu_cycle);
+    EXPECT_EQ(parsed.value.plan.menu_cycle_seconds, 2.5);
+    EXPECT_EQ(parsed.value.unplug_every, 3.0);
+    EXPECT_EQ(parsed.value.unplug_for, 0.5);
+    EXPECT_EQ(parsed.value.duration, 10.0);
 }
 
 TEST(Options, RefusesWhatItCannotUse) {
@@ -161,7 +161,7 @@ TEST(Options, RefusesWhatItCannotUse) {
     for (const auto& args : cases) {
         EXPECT_NE(parseOptions(args).error, "") << ::testing::PrintToString(args);
     }
-    EXPECT_TRUE(parseOptions({"--help"}).options.help);
+    EXPECT_TRUE(parseOptions({"--help"}).value.help);
 }
 
 class DeviceLink : public ::testing::Test {
@@ -171,9 +171,10 @@ protected:
 };
 
 TEST_F(DeviceLink, ReplacesAnOldLinkAndRemovesOnlyItsOwn) {
-    std::string error;
-    ASSERT_TRUE(placeLink(path, "/dev/pts/old", error)) << error;
-    ASSERT_TRUE(placeLink(path, "/dev/pts/new", error)) << error;
+    const auto old_link = placeLink(path, "/dev/pts/old");
+    ASSERT_TRUE(old_link.ok()) << old_link.error;
+    const auto new_link = placeLink(path, "/dev/pts/new");
+    ASSERT_TRUE(new_link.ok()) << new_link.error;
     EXPECT_EQ(fs::read_symlink(path), "/dev/pts/new");
     removeLink(path, "/dev/pts/old");
     EXPECT_TRUE(fs::is_symlink(path));
@@ -184,9 +185,9 @@ TEST_F(DeviceLink, ReplacesAnOldLinkAndRemovesOnlyItsOwn) {
 
 TEST_F(DeviceLink, NeverOverwritesARegularFile) {
     std::ofstream(path) << "keep me";
-    std::string error;
-    EXPECT_FALSE(placeLink(path, "/dev/pts/0", error));
-    EXPECT_NE(error.find("not a symbolic link"), std::string::npos);
+    const auto placed = placeLink(path, "/dev/pts/0");
+    EXPECT_FALSE(placed.ok());
+    EXPECT_NE(placed.error.find("not a symbolic link"), std::string::npos);
     removeLink(path, "/dev/pts/0");
     std::ifstream file(path);
     std::string text;

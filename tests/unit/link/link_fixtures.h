@@ -106,11 +106,9 @@ public:
     ~TestAdapter() { unplug(); }
 
     void plug() {
-        std::string error;
-        pty_ = adapter_sim::PseudoTerminal::open(error);
-        if (!pty_ || !adapter_sim::placeLink(link_path_, pty_->slavePath(), error)) {
-            throw std::runtime_error(error);
-        }
+        auto plugged = adapter_sim::plugInAt(link_path_);
+        if (!plugged.ok()) throw std::runtime_error(plugged.error);
+        pty_ = std::move(plugged.value);
     }
     void unplug() {
         if (!pty_) return;
@@ -123,7 +121,7 @@ public:
 
 private:
     std::string link_path_;
-    std::optional<adapter_sim::PseudoTerminal> pty_;
+    std::unique_ptr<adapter_sim::PseudoTerminal> pty_;
 };
 
 // Calls `step` about once a millisecond until `done` holds or `limit` passes.

@@ -30,10 +30,10 @@ protected:
     void SetUp() override {
         link.device_name = dir.file("adapter");
         adapter = std::make_unique<TestAdapter>(link.device_name);
-        OpenResult opened = openPort(link.device_name);
-        ASSERT_TRUE(opened.port) << opened.error;
+        auto opened = openPort(link.device_name);
+        ASSERT_TRUE(opened.value) << opened.error;
         EXPECT_EQ(opened.error, "");
-        link.ser = std::move(opened.port);
+        link.ser = std::move(opened.value);
         input.emplace(source, settings, 0);
     }
 
@@ -214,13 +214,13 @@ TEST_F(SerialLink, AnyBytesInAnyPiecesKeepTheBuffersBounded) {
 
 TEST(SerialLinkOpen, ReportsTheLibrarysErrorText) {
     TempDir dir;
-    const OpenResult missing = openPort(dir.file("nothing"));
-    EXPECT_FALSE(missing.port);
+    const auto missing = openPort(dir.file("nothing"));
+    EXPECT_FALSE(missing.value);
     EXPECT_EQ(missing.error, "No such file or directory");
 
     std::ofstream(dir.file("plain")) << "not a terminal";
-    const OpenResult plain = openPort(dir.file("plain"));
-    EXPECT_FALSE(plain.port);
+    const auto plain = openPort(dir.file("plain"));
+    EXPECT_FALSE(plain.value);
     EXPECT_NE(plain.error, "");
 }
 
@@ -230,9 +230,9 @@ TEST(SerialLinkOpen, TakesARelativePathFromTheWorkingDirectory) {
     TestAdapter adapter(dir.file("adapter"));
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path());
-    OpenResult opened = openPort("adapter");
+    auto opened = openPort("adapter");
     fs::current_path(previous);
-    EXPECT_TRUE(opened.port) << opened.error;
+    EXPECT_TRUE(opened.value) << opened.error;
 }
 
 // The simulator and the skin must agree on every bit of every console.

@@ -49,9 +49,9 @@ protected:
 
     void openLink() {
         ASSERT_TRUE(waitForLink(link.device_name));
-        OpenResult opened = openPort(link.device_name);
-        ASSERT_TRUE(opened.port) << opened.error;
-        link.ser = std::move(opened.port);
+        auto opened = openPort(link.device_name);
+        ASSERT_TRUE(opened.value) << opened.error;
+        link.ser = std::move(opened.value);
     }
 
     // One wake of the frame loop's link work, then a look at the skin after

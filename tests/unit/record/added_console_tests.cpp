@@ -69,7 +69,7 @@ TEST(AddedConsole, APacketOfATableOnlyConsoleIsParsedDrawnRecordedAndReadBack) {
     const auto opened = openRecording(recording);
     ASSERT_TRUE(opened.ok()) << opened.error;
     RecordingReader& reader = *opened.value.reader;
-    ASSERT_TRUE(reader.readHeader());
+    ASSERT_TRUE(reader.readHeader().ok());
     EXPECT_EQ(reader.header().console, "testpad");
     RecordedPacket packet;
     ASSERT_EQ(reader.next(packet), RecordingReader::Next::Packet);

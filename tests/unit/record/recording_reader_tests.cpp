@@ -19,8 +19,9 @@ Read readAll(const std::string& text) {
     std::istringstream in(text);
     RecordingReader reader(in);
     Read result;
-    if (!reader.readHeader()) {
-        result.summary.error = reader.error();
+    const ostrel::common::Result<> header = reader.readHeader();
+    if (!header.ok()) {
+        result.summary.error = header.error;
         return result;
     }
     RecordedPacket packet;

@@ -28,7 +28,8 @@ TEST(RecordingWriter, WritesEveryPacketWithItsTimeAndSkipsOtherConsoles) {
 
     std::istringstream in(readFile(dir.file("session.txt")));
     RecordingReader reader(in);
-    ASSERT_TRUE(reader.readHeader()) << reader.error();
+    const auto header = reader.readHeader();
+    ASSERT_TRUE(header.ok()) << header.error;
     EXPECT_EQ(reader.header().console, "nes");
     EXPECT_FALSE(reader.header().started.empty());
     RecordedPacket first, second, none;

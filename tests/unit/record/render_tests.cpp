@@ -49,11 +49,15 @@ RecordingSummary summaryOf(const std::string& path) {
 
 TEST(PngEncoder, FramesDecodeToTheirOwnPixelsAsTheyChange) {
     // A single pixel, narrow and wide frames, and a frame whose rows lie
-    // further apart than their pixels (a padded pitch).
+    // further apart than their pixels (a padded pitch). One encoder goes
+    // through all of them, as through a render: it reuses the bands a frame
+    // left unchanged and must start afresh when the size changes.
     struct Case {
         int width, height, pitch_padding;
     };
-    for (const Case& c : {Case{1, 1, 0}, Case{64, 3, 0}, Case{65, 7, 12}, Case{200, 40, 4}}) {
+    PngEncoder encoder;
+    for (const Case& c :
+         {Case{1, 1, 0}, Case{64, 3, 0}, Case{65, 7, 12}, Case{200, 40, 4}, Case{200, 41, 4}}) {
         std::vector<Uint32> buffer(static_cast<std::size_t>(c.width * 4 + c.pitch_padding) *
                                    c.height / 4);
         common::SurfacePtr frame(SDL_CreateRGBSurfaceWithFormatFrom(
@@ -62,24 +66,33 @@ TEST(PngEncoder, FramesDecodeToTheirOwnPixelsAsTheyChange) {
         ASSERT_TRUE(frame) << SDL_GetError();
         std::mt19937 random(c.width);
         SDL_FillRect(frame.get(), nullptr, SDL_MapRGBA(frame->format, 10, 20, 30, 40));
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < 7; ++round) {
             // Flat areas, noisy pixels of any alpha and a moving half-covering
-            // block: what the row filters and the matches see in a frame.
-            for (int i = 0; i < 20; ++i) {
+            // block, then a last round that changes nothing.
+            for (int i = 0; i < 20 && round < 6; ++i) {
                 const int x = static_cast<int>(random() % c.width);
                 const int y = static_cast<int>(random() % c.height);
                 auto* row = static_cast<Uint8*>(frame->pixels) + y * frame->pitch;
                 reinterpret_cast<Uint32*>(row)[x] = random();
             }
             SDL_Rect block{round * 7 % c.width, round % c.height, 9, 2};
-            SDL_FillRect(frame.get(), &block, SDL_MapRGBA(frame->format, 255, round, 0, 128));
-            const PngFile png = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
-                                          frame->h, frame->pitch);
+            if (round < 6) {
+                SDL_FillRect(frame.get(), &block, SDL_MapRGBA(frame->format, 255, round, 0, 128));
+            }
+            const PngFile png = encoder.encode(static_cast<const std::uint8_t*>(frame->pixels),
+                                               frame->w, frame->h, frame->pitch);
             ASSERT_TRUE(png.ok()) << png.error;
-            common::SurfacePtr back = decodePng(png.bytes);
+            common::SurfacePtr back = decodePng(png.value);
             ASSERT_TRUE(back) << IMG_GetError();
-            EXPECT_TRUE(samePixels(frame.get(), back.get())) << c.width << "x" << c.height;
+            EXPECT_TRUE(samePixels(frame.get(), back.get()))
+                << c.width << "x" << c.height << ", round " << round;
         }
+        const PngFile alone = encodePng(static_cast<const std::uint8_t*>(frame->pixels), frame->w,
+                                        frame->h, frame->pitch);
+        ASSERT_TRUE(alone.ok()) << alone.error;
+        common::SurfacePtr back = decodePng(alone.value);
+        ASSERT_TRUE(back) << IMG_GetError();
+        EXPECT_TRUE(samePixels(frame.get(), back.get())) << "a single picture";
     }
 }
 

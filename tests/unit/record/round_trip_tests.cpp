@@ -71,7 +71,7 @@ TEST(RecordingRoundTrip, RenderedFramesMatchTheLiveCompositionOfTheSamePackets) 
     RenderSkin live_skin;
     const auto replay_file = openRecording(recording);
     RecordingReader* const replay_reader = replay_file.value.reader.get();
-    ASSERT_TRUE(replay_reader->readHeader());
+    ASSERT_TRUE(replay_reader->readHeader().ok());
     RecordedPacket next;
     bool has_next = replay_reader->next(next) == RecordingReader::Next::Packet;
     int presses_seen = 0;

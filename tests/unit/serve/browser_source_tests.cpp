@@ -86,11 +86,9 @@ protected:
         ServeOptions options;
         options.where = ServeAddress{address, 0};
         options.token = token;
-        std::string error;
-        const bool started = source.start(options, SkinFiles(*skin), error);
-        EXPECT_TRUE(error.empty() || !started) << error;
+        const ostrel::common::Result<> started = source.start(options, SkinFiles(*skin));
         host = QString::fromStdString(address);
-        return started;
+        return started.ok();
     }
     QString wsUrl(const QString& query = "") const {
         return "ws://" + host + ":" + QString::number(source.port()) + "/ws" + query;
@@ -333,9 +331,9 @@ TEST_F(BrowserSourceTest, AnAddressInUseIsReportedAndNothingRuns) {
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
     ServeOptions options;
     options.where = ServeAddress{"127.0.0.1", holder.serverPort()};
-    std::string error;
-    EXPECT_FALSE(source.start(options, SkinFiles(*skin), error));
-    EXPECT_FALSE(error.empty());
+    const ostrel::common::Result<> started = source.start(options, SkinFiles(*skin));
+    EXPECT_FALSE(started.ok());
+    EXPECT_FALSE(started.error.empty());
     EXPECT_EQ(source.port(), 0);
     source.publish("{}");  // harmless while stopped
 }
