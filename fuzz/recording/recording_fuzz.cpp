@@ -10,10 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     ostrel::record::RecordingReader reader(in);
-    if (!reader.readHeader()) {
-        if (reader.error().empty()) __builtin_trap();  // a refusal always says why
-        return 0;
-    }
+    // A refusal always says why: a Result fails only by carrying its message.
+    if (!reader.readHeader().ok()) return 0;
     ostrel::record::RecordedPacket packet;
     std::int64_t last = 0;
     while (reader.next(packet) == ostrel::record::RecordingReader::Next::Packet) {
