@@ -88,6 +88,7 @@ struct PngEncoder::Band {
 struct PngEncoder::DeflateStream {
     z_stream z{};
     bool ready = false;
+    std::vector<std::uint8_t> room;
 
     ~DeflateStream() {
         if (ready) deflateEnd(&z);
@@ -102,19 +103,20 @@ struct PngEncoder::DeflateStream {
     }
 
     // A piece of its own: no back-references before `input`, ends with a
-    // sync flush so that the next piece starts on a byte.
+    // sync flush so that the next piece starts on a byte. Compressed into
+    // the stream's own room first, so that a kept piece holds only its bytes.
     int compress(const std::vector<std::uint8_t>& input, std::vector<std::uint8_t>& piece) {
         if (const int status = deflateReset(&z); status != Z_OK) return status;
-        piece.resize(deflateBound(&z, input.size()) + 16);
+        room.resize(deflateBound(&z, input.size()) + 16);
         z.next_in = const_cast<Bytef*>(input.data());
         z.avail_in = static_cast<uInt>(input.size());
-        z.next_out = piece.data();
-        z.avail_out = static_cast<uInt>(piece.size());
+        z.next_out = room.data();
+        z.avail_out = static_cast<uInt>(room.size());
         const int status = deflate(&z, Z_SYNC_FLUSH);
         if (status != Z_OK) return status;
         // A full output buffer may still hold back bytes; the bound leaves room.
         if (z.avail_in != 0 || z.avail_out == 0) return Z_BUF_ERROR;
-        piece.resize(piece.size() - z.avail_out);
+        piece.assign(room.begin(), room.end() - z.avail_out);
         return Z_OK;
     }
 };
