@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "common/file_descriptor.h"
 #include "png_encoder.h"
 
 namespace ostrel::record {
@@ -20,21 +21,14 @@ std::string unableToWrite(const std::string& path, int error_number) {
 }
 
 common::Result<> writeFile(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {unableToWrite(path, errno)};
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) break;
-        done += static_cast<std::size_t>(wrote);
-    }
-    const int write_errno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (done == bytes.size() && closed) return {};
-    const std::string error = unableToWrite(path, write_errno ? write_errno : errno);
+    common::FileDescriptor file(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file.valid()) return {unableToWrite(path, errno)};
+    const int write_error = common::writeAll(file.get(), bytes) ? 0 : errno;
+    const int close_error = file.close();
+    if (write_error == 0 && close_error == 0) return {};
     ::unlink(path.c_str());
-    return {error};
+    return {unableToWrite(path, write_error ? write_error : close_error)};
 }
 
 }  // namespace
