@@ -132,8 +132,8 @@ PngEncoder::PngEncoder(const PngCompression& compression, Keeps keeps)
 
 PngEncoder::~PngEncoder() = default;
 
-bool PngEncoder::compressChangedBands(const std::uint8_t* rgba, int width, int height, int pitch,
-                                      std::string& error) {
+common::Result<> PngEncoder::compressChangedBands(const std::uint8_t* rgba, int width, int height,
+                                                  int pitch) {
     const int band_rows = std::max(1, compression_.band_rows);
     if (width != width_ || height != height_) {
         bands_.assign(static_cast<std::size_t>((height + band_rows - 1) / band_rows), Band{});
@@ -150,8 +150,7 @@ bool PngEncoder::compressChangedBands(const std::uint8_t* rgba, int width, int h
         band.current = false;
         copyRows(band.filtered, top, rows, row_bytes, pitch);
         if (const int status = stream_->compress(band.filtered, band.deflated); status != Z_OK) {
-            error = zError(status);
-            return false;
+            return {zError(status)};
         }
         band.filtered_size = band.filtered.size();
         band.adler = adler32(adler32(0, nullptr, 0), band.filtered.data(),
@@ -159,7 +158,7 @@ bool PngEncoder::compressChangedBands(const std::uint8_t* rgba, int width, int h
         band.current = keeps_ == Keeps::last_picture;
         if (!band.current) std::vector<std::uint8_t>().swap(band.filtered);
     }
-    return true;
+    return {};
 }
 
 PngFile PngEncoder::encode(const std::uint8_t* rgba, int width, int height, int pitch) {
@@ -167,8 +166,10 @@ PngFile PngEncoder::encode(const std::uint8_t* rgba, int width, int height, int 
     if (const int status = stream_->open(compression_); status != Z_OK) {
         return {.error = zError(status)};
     }
-    std::string error;
-    if (!compressChangedBands(rgba, width, height, pitch, error)) return {.error = error};
+    if (common::Result<> compressed = compressChangedBands(rgba, width, height, pitch);
+        !compressed.ok()) {
+        return {.error = std::move(compressed.error)};
+    }
 
     std::string data = zlibHeader(compression_.level);
     uLong adler = adler32(0, nullptr, 0);

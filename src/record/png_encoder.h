@@ -55,8 +55,8 @@ private:
     struct Band;
     struct DeflateStream;
 
-    bool compressChangedBands(const std::uint8_t* rgba, int width, int height, int pitch,
-                              std::string& error);
+    common::Result<> compressChangedBands(const std::uint8_t* rgba, int width, int height,
+                                          int pitch);
 
     PngCompression compression_;
     Keeps keeps_;
