@@ -7,15 +7,17 @@ namespace ostrel::display {
 
 namespace {
 
-// Distance from (px, py) to the segment from a to b.
-float segmentDistance(float px, float py, LinePoint a, LinePoint b) {
+// The squared distance from (px, py) to the segment from a to b.
+float segmentDistanceSquared(float px, float py, LinePoint a, LinePoint b) {
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const float length_squared = dx * dx + dy * dy;
     float t = 0;
     if (length_squared > 0)
         t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / length_squared, 0.f, 1.f);
-    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+    const float ex = px - (a.x + t * dx);
+    const float ey = py - (a.y + t * dy);
+    return ex * ex + ey * ey;
 }
 
 struct PixelSpan {
@@ -33,6 +35,7 @@ void drawSegment(SDL_Surface* surface, LinePoint a, LinePoint b, Uint8 alpha, sk
                  float half_width) {
     const SDL_PixelFormat* format = surface->format;
     const float reach = half_width + 1;
+    const float reach_squared = (half_width + 0.5f) * (half_width + 0.5f);
     const PixelSpan columns = spanOf(a.x, b.x, reach, surface->w);
     const PixelSpan rows = spanOf(a.y, b.y, reach, surface->h);
     for (int y = rows.first; y <= rows.last; ++y) {
@@ -40,8 +43,9 @@ void drawSegment(SDL_Surface* surface, LinePoint a, LinePoint b, Uint8 alpha, sk
                                               static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = columns.first; x <= columns.last; ++x) {
             // Coverage of the pixel by a line of that width, from its centre's distance.
-            const float distance = segmentDistance(x + 0.5f, y + 0.5f, a, b);
-            const float coverage = std::clamp(half_width + 0.5f - distance, 0.f, 1.f);
+            const float squared = segmentDistanceSquared(x + 0.5f, y + 0.5f, a, b);
+            if (squared >= reach_squared) continue;
+            const float coverage = std::clamp(half_width + 0.5f - std::sqrt(squared), 0.f, 1.f);
             if (coverage <= 0) continue;
             const auto shown = static_cast<Uint8>(std::lround(coverage * alpha));
             Uint8 r = 0, g = 0, bl = 0, held = 0;

@@ -235,6 +235,7 @@ protected:
 
 // One row of a history as drawn: its inputs and its frame count.
 struct HistoryLine {
+    Micros start_us = 0;  // of the row it shows
     RenderedText inputs;
     RenderedText frames;
 };

@@ -121,10 +121,22 @@ int History::rowHeight() const {
 }
 
 void History::updateLines(const InputRows& input_rows) {
-    const std::size_t shown = std::min(input_rows.rows().size(), static_cast<std::size_t>(rows));
+    const std::deque<InputRow>& shown_rows = input_rows.rows();
+    const std::size_t shown = std::min(shown_rows.size(), static_cast<std::size_t>(rows));
+    // A new row moves the others down: their rendered texts move with them
+    // rather than being rendered again in the line below.
+    std::size_t moved = 0;
+    if (!lines.empty()) {
+        while (moved < shown && shown_rows[moved].start_us != lines.front().start_us) ++moved;
+    }
+    if (moved > 0 && moved < shown) {
+        lines.resize(lines.size() + moved);
+        std::rotate(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(moved), lines.end());
+    }
     lines.resize(shown);
     for (std::size_t i = 0; i < shown; ++i) {
-        lines[i].inputs.update(style, input_rows.rows()[i].label);
+        lines[i].start_us = shown_rows[i].start_us;
+        lines[i].inputs.update(style, shown_rows[i].label);
         lines[i].frames.update(style, std::to_string(input_rows.frames(i, fps)));
     }
 }

@@ -142,9 +142,12 @@ TEST_F(LiveItemsTest, HistoryRowsNewestOnTopWithFrameCountsRightAligned) {
     EXPECT_TRUE(fixtures::anyPixelOtherThan(frame.get(), 2, 4, 72, 54, BLACK));
     EXPECT_FALSE(fixtures::anyPixelOtherThan(frame.get(), 0, 54, 80, 60, BLACK));
 
-    // A new row moves every row down: one area to paint again, the rows'.
+    // A new row moves every row down: one area to paint again, the rows',
+    // and the texts already rendered move along instead of rendering again.
+    const SDL_Surface* newest = history.lines.at(0).inputs.surface.get();
     skin->observeInputs(rest, 66667, none);
     const DisplayList moved = build(*skin);
+    EXPECT_EQ(history.lines.at(1).inputs.surface.get(), newest);
     const auto areas = changedAreas(list, moved);
     ASSERT_TRUE(areas.has_value());
     ASSERT_EQ(areas->size(), 1u);
