@@ -20,7 +20,8 @@ std::string_view arrowFor(int x_sign, int y_sign) {
         "↓", "",  "↑",  // x = 0
         "↘", "→", "↗",  // x > 0
     };
-    return ARROWS[static_cast<std::size_t>((x_sign + 1) * 3 + (y_sign + 1))];
+    const int index = (x_sign + 1) * 3 + (y_sign + 1);
+    return ARROWS[static_cast<std::size_t>(index)];
 }
 
 int sign(int value) {
