@@ -64,5 +64,44 @@ TEST(PreviewSheet, EachCellShowsItsState) {
     EXPECT_EQ(skin.buttons[0].state, skin::ButtonState::released) << "the skin is left released";
 }
 
+// A skin with a history and a trail gets a cell of made-up play: the rows
+// and the line drawn there and nowhere else, and a skin left empty after.
+TEST(PreviewSheet, TheHistoryAndTrailShowSampleContentInACellOfTheirOwn) {
+    testing::ProgramDir program;
+    program.writeSkinPng("cube/bg.png", WIDTH, HEIGHT, GREY);
+    const std::string path = program.writeSkinXml(
+        "cube",
+        "<background name=\"main\" image=\"bg.png\"/>\n"
+        "<history x=\"0\" y=\"0\" width=\"20\" height=\"30\" size=\"6\" font=\"DejaVu Sans\" "
+        "color=\"white\"/>\n"
+        "<trail xname=\"lstick_x\" yname=\"lstick_y\" x=\"20\" y=\"0\" width=\"20\" "
+        "height=\"30\" color=\"white\"/>",
+        "gamecube");
+    skin::Skin skin(path, program.path().string(), ostrel::common::standardOutput(false));
+    ASSERT_TRUE(skin.success);
+    const std::vector<PreviewState> states = previewStates(skin);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[1].label, "history, readouts and trails at samples");
+
+    display::DisplaySettings settings;
+    const common::SurfacePtr sheet =
+        renderPreviewSheet(skin, {&skin.backgrounds[0]}, settings, 1.0, nullptr);
+    ASSERT_TRUE(sheet);
+    const auto litIn = [&](int cell, int left, int right) {
+        const SDL_Point origin = cellOrigin(cell);
+        int lit = 0;
+        for (int y = 0; y < HEIGHT; ++y) {
+            for (int x = left; x < right; ++x) {
+                lit += testing::pixel(sheet.get(), origin.x + x, origin.y + y).r > 150 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_EQ(litIn(0, 0, WIDTH), 0) << "released: nothing to show";
+    EXPECT_GT(litIn(1, 0, 20), 10) << "history rows";
+    EXPECT_GT(litIn(1, 20, WIDTH), 10) << "the trail";
+    EXPECT_TRUE(skin.input_rows.rows().empty());
+}
+
 }  // namespace
 }  // namespace ostrel::record
