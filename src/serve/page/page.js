@@ -94,71 +94,61 @@
         context.restore();
     }
 
-    function pointAt(points, i) {
-        return [points[2 * i], points[2 * i + 1]];
-    }
-
-    function midpoint(points, i) {
-        const [x0, y0] = pointAt(points, i);
-        const [x1, y1] = pointAt(points, i + 1);
-        return [(x0 + x1) / 2, (y0 + y1) / 2];
-    }
-
-    // The round end of the line at point `end`: the half disc that faces away
-    // from the first point that differs from it in the direction of `step`,
-    // so that it meets the flat end of the stroke without covering it. A
-    // line that never moves gets two halves facing apart: a dot.
-    function fillEndCap(points, end, step, radius) {
-        const count = points.length / 2;
-        const [x, y] = pointAt(points, end);
-        let angle = step > 0 ? Math.PI : 0;
-        for (let i = end + step; i >= 0 && i < count; i += step) {
-            const [nx, ny] = pointAt(points, i);
-            if (nx !== x || ny !== y) {
-                angle = Math.atan2(ny - y, nx - x);
-                break;
-            }
-        }
-        context.beginPath();
-        context.arc(x, y, radius, angle + Math.PI / 2, angle + (3 * Math.PI) / 2);
-        context.fill();
-    }
-
-    // A trail: each segment at its own opacity. Stroking the segments one by
-    // one would cover every joint twice, a darker bead at each point of a
-    // faint line, so the line is cut at the segments' midpoints instead,
-    // where the pieces meet end to end in a straight line: each piece turns
-    // one corner inside a single path, at the mean opacity of the two
-    // segments it joins, and the line's two ends are rounded by half discs.
+    // A trail: each segment at its own opacity, with round ends. Stroked one
+    // over the other, faint segments would darken where they meet, a bead at
+    // every point; so the line is drawn on a layer of its own where each
+    // segment first clears what it covers. There the newer segment shows
+    // wherever two overlap, which, as the alphas rise from oldest to newest,
+    // is the more opaque one, as in the window.
     function drawLine(item) {
         const points = item.points;
-        const segments = points.length / 2 - 1;
-        if (segments < 1) return;
-        const alphas = item.alphas;
+        if (points.length < 4) return;
+        const layer = lineLayer();
+        layer.setTransform(context.getTransform());
+        layer.strokeStyle = item.color;
+        layer.lineWidth = item.width;
+        layer.lineCap = 'round';
+        layer.fillStyle = item.color;
+        for (let i = 0; 2 * i + 3 < points.length; ++i) {
+            const segment = points.slice(2 * i, 2 * i + 4);
+            layer.globalCompositeOperation = 'destination-out';
+            layer.globalAlpha = 1;
+            paintSegment(layer, segment, item.width);
+            layer.globalCompositeOperation = 'source-over';
+            layer.globalAlpha = item.alphas[i] / 255;
+            paintSegment(layer, segment, item.width);
+        }
         context.save();
         clipTo(item.clip);
-        context.strokeStyle = item.color;
-        context.fillStyle = item.color;
-        context.lineWidth = item.width;
-        context.lineJoin = 'round';
-        context.lineCap = 'butt';
-        for (let i = 0; i <= segments; ++i) {
-            const from = i === 0 ? pointAt(points, 0) : midpoint(points, i - 1);
-            const to = i === segments ? pointAt(points, i) : midpoint(points, i);
-            const before = alphas[Math.max(i - 1, 0)];
-            const after = alphas[Math.min(i, segments - 1)];
-            context.globalAlpha = (before + after) / 2 / 255;
-            context.beginPath();
-            context.moveTo(from[0], from[1]);
-            if (i > 0 && i < segments) context.lineTo(points[2 * i], points[2 * i + 1]);
-            context.lineTo(to[0], to[1]);
-            context.stroke();
-        }
-        context.globalAlpha = alphas[0] / 255;
-        fillEndCap(points, 0, 1, item.width / 2);
-        context.globalAlpha = alphas[segments - 1] / 255;
-        fillEndCap(points, segments, -1, item.width / 2);
+        context.setTransform(1, 0, 0, 1, 0, 0);
+        context.drawImage(layer.canvas, 0, 0);
         context.restore();
+    }
+
+    // A segment [x0, y0, x1, y1] with round ends. The canvas strokes nothing
+    // for a segment of no length, but a stick that stays put is a dot.
+    function paintSegment(layer, [x0, y0, x1, y1], width) {
+        layer.beginPath();
+        if (x0 === x1 && y0 === y1) {
+            layer.arc(x0, y0, width / 2, 0, 2 * Math.PI);
+            layer.fill();
+            return;
+        }
+        layer.moveTo(x0, y0);
+        layer.lineTo(x1, y1);
+        layer.stroke();
+    }
+
+    // The layer that lines are drawn on, cleared, as large as the canvas.
+    let lineLayerContext = null;
+    function lineLayer() {
+        if (!lineLayerContext) lineLayerContext = document.createElement('canvas').getContext('2d');
+        const layer = lineLayerContext;
+        if (layer.canvas.width !== canvas.width) layer.canvas.width = canvas.width;
+        if (layer.canvas.height !== canvas.height) layer.canvas.height = canvas.height;
+        layer.setTransform(1, 0, 0, 1, 0, 0);
+        layer.clearRect(0, 0, canvas.width, canvas.height);
+        return layer;
     }
 
     function draw() {
