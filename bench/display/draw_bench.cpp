@@ -40,7 +40,8 @@ std::string element(const std::string& tag, const std::string& attributes) {
 // A GameCube skin at width x height, its elements spread over the picture.
 class BenchSkin {
 public:
-    BenchSkin(int width, int height) {
+    // `live`: with a full history, two trails and six readouts beside.
+    BenchSkin(int width, int height, bool live = false) {
         const std::string dir = temp_.file("skins/bench");
         std::filesystem::create_directories(dir);
         writePng(dir + "/bg.png", width, height, 255);
@@ -78,6 +79,7 @@ public:
                                          std::to_string(width / 5 * d) + "\" y=\"" +
                                          std::to_string(height * 4 / 5) + "\"");
         }
+        if (live) xml += liveElements(width, height);
         xml += "</skin>\n";
         const std::string path = temp_.write("skins/bench/skin.xml", xml);
         skin = std::make_unique<skin::Skin>(path, temp_.path().string(),
@@ -94,6 +96,30 @@ public:
     std::unique_ptr<skin::Skin> skin;
 
 private:
+    static std::string liveElements(int width, int height) {
+        std::string xml =
+            element("history", "x=\"0\" y=\"0\" width=\"" + std::to_string(width / 4) +
+                                   "\" height=\"" + std::to_string(height) + "\" size=\"14\"");
+        int k = 0;
+        for (const char* axis : {"lstick", "cstick"}) {
+            const std::string x = std::to_string(width / 2 + width / 4 * k++);
+            xml += element("trail", "xname=\"" + std::string(axis) + "_x\" yname=\"" + axis +
+                                        "_y\" x=\"" + x + "\" y=\"0\" width=\"" +
+                                        std::to_string(width / 5) + "\" height=\"" +
+                                        std::to_string(width / 5) + "\" color=\"white\"");
+        }
+        k = 0;
+        for (const char* name :
+             {"lstick_x", "lstick_y", "cstick_x", "cstick_y", "trig_l", "trig_r"}) {
+            xml += element("readout", "name=\"" + std::string(name) + "\" x=\"" +
+                                          std::to_string(width / 2 + 50 * (k % 3)) + "\" y=\"" +
+                                          std::to_string(height / 4 + 20 * (k / 3)) +
+                                          "\" size=\"14\" format=\"percent\"");
+            ++k;
+        }
+        return xml;
+    }
+
     testing::TempDir temp_;
 };
 
@@ -149,5 +175,35 @@ void BM_Repaint(benchmark::State& run) {
     }
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMicrosecond);
+
+// A packet that changes the picture, composed at 1x: argument 1 with a full
+// history, two trails and six readouts (every packet starts a history row,
+// moves both trails and changes the readouts), 0 without them.
+void BM_LivePacketCompose(benchmark::State& run) {
+    BenchSkin bench(640, 480, run.range(0) != 0);
+    Rig rig(bench, 640, 480);
+    // A held and the main stick right, then B held and both sticks left.
+    std::string first(64, '0');
+    std::string second(64, '0');
+    first[7] = '1';
+    second[6] = '1';
+    first.replace(16, 8, "11000000");
+    second.replace(16, 8, "01000000");
+    second.replace(32, 8, "00100000");
+    std::int64_t time_us = 0;
+    const auto feed = [&](const std::string& packet) {
+        rig.skin.parsePacket(packet);
+        rig.skin.observeInputs(packet, time_us += 16667, {});
+    };
+    for (int i = 0; i < 40; ++i) feed(i % 2 ? first : second);
+    rig.draw(true);
+    int i = 0;
+    for (auto _ : run) {
+        feed(i++ % 2 ? first : second);
+        rig.draw(true);
+        benchmark::DoNotOptimize(rig.window->pixels);
+    }
+}
+BENCHMARK(BM_LivePacketCompose)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

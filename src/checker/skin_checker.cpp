@@ -52,6 +52,30 @@ Extent extentOf(const skin::Stick& stick) {
             static_cast<long long>(stick.y) + stick.height + stick.yrange};
 }
 
+Extent boxOf(int x, int y, int width, int height) {
+    return {x, y, static_cast<long long>(x) + width, static_cast<long long>(y) + height};
+}
+
+Extent extentOf(const skin::History& history) {
+    return boxOf(history.x, history.y, history.width, history.height);
+}
+
+Extent extentOf(const skin::Trail& trail) {
+    return boxOf(trail.x, trail.y, trail.width, trail.height);
+}
+
+// The readout's text at its widest value: the most negative for an axis.
+Extent extentOf(const skin::Readout& readout) {
+    const int widest = readout.trigger ? 255 : -128;
+    int width = 0;
+    int height = 0;
+    if (readout.style.render_font) {
+        TTF_SizeUTF8(readout.style.render_font.get(), readout.textFor(widest).c_str(), &width,
+                     &height);
+    }
+    return boxOf(readout.x, readout.y, width, height);
+}
+
 bool fitsIn(const Extent& extent, const skin::Background& background) {
     return extent.left >= 0 && extent.top >= 0 && extent.right <= background.width &&
            extent.bottom <= background.height;
@@ -69,8 +93,9 @@ struct SkinFacts {
     std::set<int> lines_with_ignored_values;
 };
 
-void checkBackgroundNames(const SkinFacts& facts, const skin::ImageElement& element,
-                          const std::string& where, Report& report) {
+template <class Element>
+void checkBackgroundNames(const SkinFacts& facts, const Element& element, const std::string& where,
+                          Report& report) {
     auto checkNames = [&](const skin::NameList& names, const char* attribute) {
         for (const auto& name : names) {
             if (facts.background_names.count(name)) continue;
@@ -216,6 +241,54 @@ void checkCounters(const SkinFacts& facts, Report& report) {
     }
 }
 
+void checkHistories(const SkinFacts& facts, Report& report) {
+    for (const skin::History& history : facts.loaded.histories) {
+        const std::string where = "history";
+        checkPlacement(facts, history, where, report);
+        const long long needed = static_cast<long long>(history.rows) * history.rowHeight();
+        if (history.style.render_font && needed > history.height) {
+            report.add(history.line, where,
+                       std::to_string(history.rows) + " rows of size " +
+                           std::to_string(history.style.size) + " need " + std::to_string(needed) +
+                           " pixels, but height is " + std::to_string(history.height) +
+                           ", so the lowest rows are cut");
+        }
+    }
+}
+
+void checkReadouts(const SkinFacts& facts, Report& report) {
+    const common::Console console = facts.loaded.console;
+    for (const skin::Readout& readout : facts.loaded.readouts) {
+        const std::string where = label("readout", readout.name);
+        if (!common::isAxisName(console, readout.name) &&
+            !common::isTriggerName(console, readout.name)) {
+            report.add(readout.line, where,
+                       "\"" + readout.name + "\" is no stick axis or trigger of a " +
+                           std::string(common::consoleInfo(console).name) +
+                           " controller, so the readout stays at 0");
+        }
+        checkPlacement(facts, readout, where, report);
+    }
+}
+
+void checkTrails(const SkinFacts& facts, Report& report) {
+    const common::ConsoleInfo& info = common::consoleInfo(facts.loaded.console);
+    for (const skin::Trail& trail : facts.loaded.trails) {
+        const std::string where = label("trail", trail.xname + "/" + trail.yname);
+        bool is_stick = false;
+        for (const common::StickBytes& stick : info.sticks) {
+            is_stick = is_stick || (stick.x.name == trail.xname && stick.y.name == trail.yname);
+        }
+        if (!is_stick) {
+            report.add(trail.line, where,
+                       "\"" + trail.xname + "\" and \"" + trail.yname +
+                           "\" are not the x and y of one " + std::string(info.name) +
+                           " stick, so the trail is never drawn");
+        }
+        checkPlacement(facts, trail, where, report);
+    }
+}
+
 void checkBackgrounds(const SkinFacts& facts, Report& report) {
     if (facts.loaded.backgrounds.empty()) {
         report.addForDocument("no usable background, so the skin cannot be chosen");
@@ -309,6 +382,9 @@ std::vector<Finding> checkSkinFile(const std::string& path, const std::string& p
     checkSticks(facts, report);
     checkAnalogs(facts, report);
     checkCounters(facts, report);
+    checkHistories(facts, report);
+    checkReadouts(facts, report);
+    checkTrails(facts, report);
     checkImagesInsideFolder(facts, report);
     return report.take();
 }

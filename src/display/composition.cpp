@@ -72,6 +72,14 @@ int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settin
     return deadzoneOf(stick, settings).value_or(0);
 }
 
+std::vector<int> stickDeadzones(common::Console console, const DisplaySettings& settings) {
+    std::vector<int> deadzones;
+    for (const common::StickBytes& stick : common::consoleInfo(console).sticks) {
+        deadzones.push_back(stickDeadzone(stick, settings));
+    }
+    return deadzones;
+}
+
 void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
     for (const common::StickBytes& bytes : common::consoleInfo(console).sticks) {
         const std::optional<int> deadzone = deadzoneOf(bytes, settings);

@@ -50,6 +50,9 @@ void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySe
 // its setting is off or the stick has none.
 int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings);
 
+// Every stick's deadzone in the console table's order (see stickDeadzone).
+std::vector<int> stickDeadzones(common::Console console, const DisplaySettings& settings);
+
 // Where a stick's image is drawn: its corner moved by value x range / 128,
 // right for positive X and up for positive Y, each flipped by its reverse.
 SDL_Point stickPosition(const skin::Stick& stick);

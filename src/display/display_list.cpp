@@ -1,22 +1,29 @@
 #include "display_list.h"
 
 #include "composition.h"
+#include "live_items.h"
 
 namespace ostrel::display {
 
-namespace {
-
-// The next item of a list being rebuilt: an earlier frame's item when there
-// is one, so its text keeps its storage.
+// An earlier frame's item when there is one, so its text and points keep
+// their storage.
 DisplayItem& nextItem(DisplayList& list, std::size_t& count) {
     if (count == list.items.size()) list.items.emplace_back();
     DisplayItem& item = list.items[count++];
     std::string text = std::move(item.text);
+    std::vector<LinePoint> points = std::move(item.points);
+    std::vector<Uint8> alphas = std::move(item.alphas);
     text.clear();
+    points.clear();
+    alphas.clear();
     item = DisplayItem{};
     item.text = std::move(text);
+    item.points = std::move(points);
+    item.alphas = std::move(alphas);
     return item;
 }
+
+namespace {
 
 SDL_Rect imagePlace(int x, int y, const SDL_Surface* image) {
     if (!image) return {x, y, 0, 0};
@@ -124,7 +131,8 @@ bool looksTheSame(const DisplayItem& a, const DisplayItem& b) {
     if (a.visible != b.visible || a.kind != b.kind) return false;
     if (!a.visible) return true;
     return a.surface == b.surface && SDL_RectEquals(&a.place, &b.place) &&
-           SDL_RectEquals(&a.clip, &b.clip) && a.text == b.text;
+           SDL_RectEquals(&a.clip, &b.clip) && a.text == b.text && a.points == b.points &&
+           a.alphas == b.alphas;
 }
 
 // The pixels an item covers in the frame: nothing when it is not drawn.
@@ -147,6 +155,7 @@ void prepareFrame(skin::Skin& skin, const skin::Background& background,
     for (skin::Stick& stick : skin.sticks) {
         if (stick.enabled(background.name)) applyDeadzones(stick, skin.console, settings);
     }
+    prepareLiveElements(skin, background, settings);
     if (!settings.show_counters) return;
     for (skin::Counter& counter : skin.counters) counter.updateSurface();
 }
@@ -164,6 +173,7 @@ void buildDisplayList(const skin::Skin& skin, const skin::Background& background
     addSticks(list, count, skin, background.name);
     addDetails(list, count, skin, background.name);
     addCounters(list, count, skin, settings.show_counters);
+    addLiveItems(list, count, skin, background.name);
     list.items.resize(count);
 }
 

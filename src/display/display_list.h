@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/display_settings.h"
+#include "line_drawing.h"
 #include "skin/skin.h"
 
 // The picture of one frame as a list of what is drawn, in drawing order.
@@ -18,7 +19,11 @@ namespace ostrel::display {
 // the settings table (config/setting_table.cpp) holds each field's default.
 using DisplaySettings = config::DisplaySettings;
 
-enum class ItemKind { background, analog, button, rangebutton, stick, detail, counter };
+enum class ItemKind { background, analog, button, rangebutton, stick, detail, counter, text, line };
+
+// Where a text item's text sits in its place: from the left edge, or ending
+// at the right edge (the browser measures text its own way).
+enum class TextAlign { left, right };
 
 // One skin element of the picture. Rectangles are background pixels. The
 // pointers borrow from the skin and the background, which outlive the list.
@@ -34,7 +39,16 @@ struct DisplayItem {
     SDL_Rect clip{};   // the part of `place` that shows: all of it except for analogs
     bool visible = false;
     const skin::Counter* counter = nullptr;  // font, size, colour; counters only
-    std::string text;                        // counters only
+    std::string text;                        // counters and text items
+    const skin::TextStyle* style = nullptr;  // font, size, colour; text items only
+    TextAlign align = TextAlign::left;       // text items only
+    // A line item's points in background pixels, each segment's opacity
+    // (one fewer than points), colour and width; the surface is the line
+    // drawn in `place`.
+    std::vector<LinePoint> points;
+    std::vector<Uint8> alphas;
+    skin::Colour color;
+    float width = 0;
 };
 
 struct DisplayList {

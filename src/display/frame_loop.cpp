@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "common/console.h"
+#include "composition.h"
 #include "display_window.h"
 #include "draw.h"
 #include "link/framing.h"
@@ -66,8 +67,15 @@ void watchPacketLengths(DisplayPhase& phase, const link::ControllerPacket& packe
 void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>& packets) {
     LoopState& loop = phase.loop;
     const common::Output& output = phase.hooks.output;
+    const std::vector<int> deadzones =
+        packets.empty() ? std::vector<int>() : stickDeadzones(phase.skin->console, phase.settings);
     for (const link::ControllerPacket& packet : packets) {
         phase.skin->parsePacket(packet.bits);
+        // The history's newest row counts up and the trails move on while
+        // the packets stay the same.
+        if (phase.skin->observeInputs(packet.bits, packet.arrival_us, deadzones)) {
+            loop.compose = true;
+        }
         if (phase.hooks.packet_observer || output.debugEnabled()) {
             const std::string text = link::packetDebugText(packet.bits);
             output.debug(text);
@@ -196,6 +204,7 @@ void showReloadNote(LoopState& loop, const std::string& note) {
 void showReloadedSkin(DisplayPhase& phase, ReloadedSkin& fresh) {
     LoopState& loop = phase.loop;
     carryCounters(*phase.skin, *fresh.skin);
+    carryInputs(*phase.skin, *fresh.skin);
     if (loop.newest_packet) fresh.skin->parsePacket(*loop.newest_packet);
     if (fresh.skin->console != phase.skin->console) {
         loop.length_watch = PacketLengthWatch(fresh.skin->console);

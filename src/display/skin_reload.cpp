@@ -78,6 +78,18 @@ void carryCounters(const skin::Skin& from, skin::Skin& to) {
     }
 }
 
+void carryInputs(const skin::Skin& from, skin::Skin& to) {
+    to.input_rows = from.input_rows;
+    for (skin::Trail& trail : to.trails) {
+        for (const skin::Trail& old : from.trails) {
+            if (old.xname != trail.xname || old.yname != trail.yname) continue;
+            trail.path.carryFrom(old.path);
+            trail.drawn = false;
+            break;
+        }
+    }
+}
+
 std::vector<std::string> skinFilesOf(const skin::Skin& skin) {
     std::vector<std::string> files{skin.dir + "/" + SKIN_FILE};
     const auto add = [&files](const auto& elements) {

@@ -36,6 +36,9 @@ ReloadedSkin loadSkinAgain(const skin::Skin& current, const std::string& backgro
 // Counters keep their counts by button name; a counter of a button new to
 // the skin starts at 0.
 void carryCounters(const skin::Skin& from, skin::Skin& to);
+// The input rows, and the path of each trail whose stick the new skin has a
+// trail for, so that a save does not empty the history.
+void carryInputs(const skin::Skin& from, skin::Skin& to);
 
 // The files a skin is made of: its skin.xml and every image it uses.
 std::vector<std::string> skinFilesOf(const skin::Skin& skin);

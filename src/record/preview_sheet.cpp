@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "frame_renderer.h"
 
@@ -96,6 +99,54 @@ void showCounterSamples(skin::Skin& skin) {
 }
 
 // A label in white, cut at `width` pixels.
+// A packet of the skin's console with `held` buttons down and the main
+// stick at (x, y), every other stick at rest.
+std::string samplePacket(const common::ConsoleInfo& info, std::initializer_list<std::size_t> held,
+                         int x, int y) {
+    std::string packet(info.packet_length, '0');
+    for (std::size_t index : held) {
+        if (index < info.buttons.size()) packet[info.buttons[index].index] = '1';
+    }
+    const auto writeAxis = [&packet](const common::AnalogByte& byte, int value) {
+        const int raw =
+            byte.coding == common::ByteCoding::offset_binary ? value + 128 : value & 0xff;
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            packet[byte.first_bit + bit] = ((raw >> (7 - bit)) & 1) != 0 ? '1' : '0';
+        }
+    };
+    for (std::size_t i = 0; i < info.sticks.size(); ++i) {
+        writeAxis(info.sticks[i].x, i == 0 ? x : 0);
+        writeAxis(info.sticks[i].y, i == 0 ? y : 0);
+    }
+    return packet;
+}
+
+// A short made-up bout of play at 60 packets a second: a tap, holds, a
+// stick swept round a quarter turn, readouts at half tilt.
+void showLiveSamples(skin::Skin& skin) {
+    const common::ConsoleInfo& info = common::consoleInfo(skin.console);
+    constexpr std::int64_t PERIOD_US = 16667;
+    std::int64_t time_us = 0;
+    const auto play = [&](const std::string& packet, int count) {
+        for (int i = 0; i < count; ++i, time_us += PERIOD_US) {
+            skin.parsePacket(packet);
+            skin.observeInputs(packet, time_us, {});
+        }
+    };
+    play(samplePacket(info, {}, 0, 0), 4);
+    play(samplePacket(info, {0}, 0, 0), 1);
+    play(samplePacket(info, {}, 0, 0), 6);
+    play(samplePacket(info, {0, 1}, 0, 0), 12);
+    constexpr int SWEEP = 20;
+    for (int step = 0; step <= SWEEP; ++step) {
+        const double angle = 3.14159265 / 2 * step / SWEEP;
+        play(samplePacket(info, {1}, static_cast<int>(std::lround(100 * std::sin(angle))),
+                          static_cast<int>(std::lround(-100 * std::cos(angle)))),
+             1);
+    }
+    for (skin::Readout& readout : skin.readouts) readout.value = readout.trigger ? 128 : 64;
+}
+
 void writeLabel(TTF_Font* font, const std::string& text, SDL_Surface* sheet, int x, int y,
                 int width) {
     if (!font) return;
@@ -179,6 +230,9 @@ std::vector<PreviewState> previewStates(const skin::Skin& skin) {
     addTriggerStates(skin, states);
     addRangeStates(skin, states);
     if (skin.hasCounters()) states.push_back({"counters at samples", showCounterSamples});
+    if (!skin.histories.empty() || !skin.readouts.empty() || !skin.trails.empty()) {
+        states.push_back({"history, readouts and trails at samples", showLiveSamples});
+    }
     return states;
 }
 
@@ -187,6 +241,7 @@ void releaseEverything(skin::Skin& skin) {
     for (skin::Rangebutton& button : skin.rangebuttons) button.value = 0;
     for (skin::Stick& stick : skin.sticks) stick.xvalue = stick.yvalue = 0;
     for (skin::Analog& analog : skin.analogs) analog.value = 0;
+    for (skin::Readout& readout : skin.readouts) readout.value = 0;
     skin.resetCounters();
     skin.releaseLatches();
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "display/composition.h"
 #include "frame_sink.h"
 
 namespace ostrel::record {
@@ -27,9 +28,11 @@ RenderResult failed(const std::string& error, std::int64_t frames = 0) {
 class PacketFeed final {
 public:
     explicit PacketFeed(RecordingReader& reader) : reader_(reader) { advance(); }
-    void applyUntil(std::int64_t time_us, skin::Skin& skin) {
+    // `deadzones` as Skin::observeInputs takes them.
+    void applyUntil(std::int64_t time_us, skin::Skin& skin, const std::vector<int>& deadzones) {
         while (has_packet_ && packet_.time_us <= time_us) {
             skin.parsePacket(packet_.bits);
+            skin.observeInputs(packet_.bits, packet_.time_us, deadzones);
             advance();
         }
     }
@@ -75,6 +78,7 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
     FrameSink& sink = *opened.value;
 
     PacketFeed feed(reader);
+    const std::vector<int> deadzones = display::stickDeadzones(skin.console, settings);
     const std::int64_t total = frameCount(summary.last_time_us, request.fps);
     RenderResult result;
     result.outcome = RenderResult::Outcome::Done;
@@ -83,7 +87,7 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
             result.outcome = RenderResult::Outcome::Interrupted;
             break;
         }
-        feed.applyUntil(frameTimeUs(index, request.fps), skin);
+        feed.applyUntil(frameTimeUs(index, request.fps), skin, deadzones);
         SDL_Surface* frame = renderer.render();
         if (!frame) {
             sink.discard();

@@ -30,6 +30,14 @@ std::string textAttribute(const Attributes& attributes, const std::string& key,
     return text ? *text : std::string(fallback);
 }
 
+Colour colourAttribute(const Attributes& attributes) {
+    const std::string* text = findAttribute(attributes, "colour");
+    if (!text) text = findAttribute(attributes, "color");
+    if (!text) return {};
+    // A colour text that names no colour keeps the default black.
+    return parseColour(*text).value_or(Colour{});
+}
+
 std::optional<int> optionalInt(const Attributes& attributes, const std::string& key,
                                const ElementReport& report) {
     const std::string* text = findAttribute(attributes, key);

@@ -22,6 +22,9 @@ std::optional<double> floatAttribute(const Attributes& attributes, const std::st
 std::string textAttribute(const Attributes& attributes, const std::string& key,
                           std::string_view fallback);
 
+// "colour", else "color"; black when absent or naming no colour.
+Colour colourAttribute(const Attributes& attributes);
+
 // Optional attributes: nothing when absent; a text outside the grammar is
 // reported as ignored and also gives nothing.
 std::optional<int> optionalInt(const Attributes& attributes, const std::string& key,

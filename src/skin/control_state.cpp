@@ -1,4 +1,6 @@
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "common/game_console.h"
@@ -39,6 +41,37 @@ void setTriggers(Skin& skin, const std::string& packet, const ConsoleInfo& info)
 }
 
 // After the sticks and triggers, and with the same values.
+void setReadouts(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
+    for (Readout& readout : skin.readouts) {
+        for (const common::StickBytes& stick : info.sticks) {
+            if (readout.name == stick.x.name) readout.value = analogValue(packet, stick.x);
+            if (readout.name == stick.y.name) readout.value = analogValue(packet, stick.y);
+        }
+        for (const common::AnalogByte& trigger : info.triggers) {
+            if (readout.name == trigger.name) readout.value = analogValue(packet, trigger);
+        }
+    }
+}
+
+int withinDeadzone(int value, int deadzone) {
+    return std::abs(value) <= deadzone ? 0 : value;
+}
+
+// The trail's stick position in this packet, its deadzone applied as the
+// stick image's is. False when its names are not one of the console's sticks.
+bool observeTrail(Trail& trail, const std::string& packet, const ConsoleInfo& info,
+                  Micros arrival_us, std::span<const int> deadzones) {
+    for (std::size_t i = 0; i < info.sticks.size(); ++i) {
+        const common::StickBytes& stick = info.sticks[i];
+        if (trail.xname != stick.x.name || trail.yname != stick.y.name) continue;
+        const int deadzone = i < deadzones.size() ? deadzones[i] : 0;
+        const StickSample position{withinDeadzone(analogValue(packet, stick.x), deadzone),
+                                   withinDeadzone(analogValue(packet, stick.y), deadzone)};
+        return trail.path.observe(position, arrival_us);
+    }
+    return false;
+}
+
 void setRangebuttons(Skin& skin, const std::string& packet, const ConsoleInfo& info) {
     if (!info.feeds_rangebuttons) return;
     for (const common::StickBytes& stick : info.sticks) {
@@ -153,6 +186,36 @@ void Skin::setAnalogValue(const std::string& control, int value) {
 
 void Skin::resetCounters() {
     for (Counter& counter : counters) counter.reset();
+    input_rows.clear();
+    for (Trail& trail : trails) {
+        trail.path.clear();
+        trail.drawn = false;
+    }
+}
+
+bool Skin::observeInputs(const std::string& packet, Micros arrival_us,
+                         std::span<const int> deadzones) {
+    const ConsoleInfo& info = common::consoleInfo(console);
+    if (packet.size() != info.packet_length) return false;
+    bool changed = false;
+    if (!histories.empty()) {
+        const std::optional<InputRow> top =
+            input_rows.rows().empty() ? std::nullopt : std::optional(input_rows.rows().front());
+        changed = input_rows.observe(inputRowLabel(info, packet, deadzones), arrival_us) || !top;
+        // The newest row's frame count grows while its state holds.
+        const InputRow& now = input_rows.rows().front();
+        for (const History& history : histories) {
+            changed = changed || framesBetween(top->start_us, top->end_us, history.fps) !=
+                                     framesBetween(now.start_us, now.end_us, history.fps);
+        }
+    }
+    for (Trail& trail : trails) {
+        if (observeTrail(trail, packet, info, arrival_us, deadzones)) {
+            trail.drawn = false;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 bool Skin::releaseLatches() {
@@ -175,6 +238,7 @@ void Skin::parsePacket(const std::string& packet) {
     setSticks(*this, packet, info);
     setTriggers(*this, packet, info);
     setRangebuttons(*this, packet, info);
+    setReadouts(*this, packet, info);
 }
 
 bool Rangebutton::pressed() const {

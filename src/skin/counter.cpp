@@ -33,14 +33,6 @@ std::optional<double> readThreshold(const std::string& text, const std::string& 
     return std::nullopt;
 }
 
-Colour readColour(const Attributes& attributes) {
-    const std::string* text = findAttribute(attributes, "colour");
-    if (!text) text = findAttribute(attributes, "color");
-    if (!text) return {};
-    // A colour text that names no colour keeps the default black.
-    return parseColour(*text).value_or(Colour{});
-}
-
 // A threshold text that fits no rule is reported; the counter still loads.
 std::optional<double> readThresholdAttribute(const Attributes& attributes,
                                              const std::string& counter_name,
@@ -66,7 +58,7 @@ Counter::Counter(const Attributes& attributes, const std::string& /*dir*/, FontC
                       " can be opened (sizes 1 to " + std::to_string(MAX_FONT_SIZE) +
                       "), so the counter shows no text");
     }
-    color = readColour(attributes);
+    color = colourAttribute(attributes);
     prefix = textAttribute(attributes, "prefix", "");
     suffix = textAttribute(attributes, "suffix", "");
     const std::string* antialias_text = findAttribute(attributes, "antialias");

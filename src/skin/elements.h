@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/sdl_handles.h"
+#include "input_rows.h"
 
 // The element classes of a skin document. Each constructor takes the
 // element's attribute map, the skin directory, the skin's image budget where
@@ -185,6 +186,124 @@ public:
     std::string suffix;
     bool antialias = true;
     std::optional<double> threshold;
+};
+
+// Which backgrounds an element is drawn on: those `targets` names when it is
+// given, else every one that `ignores` does not name.
+bool enabledOn(const std::optional<NameList>& targets, const NameList& ignores,
+               const std::string& background_name);
+
+// The font and colour of an element's text, read as a counter's.
+struct TextStyle {
+    int size = 12;
+    std::string font = "Arial";
+    common::FontPtr render_font;  // absent when no font could be opened
+    Colour color;
+    bool antialias = true;
+};
+
+// A text rendered once and kept while it stays the same: SDL_ttf's work is
+// far dearer than composing.
+struct RenderedText {
+    // Renders `wanted` (IMAGE_PIXEL_FORMAT, blending on) unless `surface`
+    // shows it already; no surface when it is empty or there is no font.
+    void update(const TextStyle& style, const std::string& wanted);
+
+    std::string text;
+    common::SurfacePtr surface;
+};
+
+// What the text elements (history, readout) share with the image elements:
+// the backgrounds they are drawn on, their place and their style.
+class TextElement {
+public:
+    bool enabled(const std::string& background_name) const {
+        return enabledOn(targets, ignores, background_name);
+    }
+
+    bool success = false;
+    int line = 0;  // of the element in skin.xml
+    int x = 0;
+    int y = 0;
+    TextStyle style;
+    std::optional<NameList> targets;
+    NameList ignores;
+
+protected:
+    TextElement() = default;
+};
+
+// One row of a history as drawn: its inputs and its frame count.
+struct HistoryLine {
+    RenderedText inputs;
+    RenderedText frames;
+};
+
+// The latest input rows, newest on top, in a box; the rows themselves are
+// the skin's (Skin::input_rows), which every history shows.
+class History final : public TextElement {
+public:
+    History(const Attributes& attributes, const std::string& dir, FontCache& fonts,
+            const ElementReport& report);
+    // Renders the texts of the rows it shows that changed since the last call.
+    void updateLines(const InputRows& input_rows);
+    // Pixels from one row's top to the next's.
+    int rowHeight() const;
+
+    int width = 0;
+    int height = 0;
+    int rows = 12;
+    double fps = 60.0;
+    int frames_width = 0;            // the frame counts' column: "999" at the history's font
+    std::vector<HistoryLine> lines;  // the rows shown, newest first
+};
+
+enum class ReadoutFormat { value, percent };
+
+// A stick axis's or a trigger's value as text.
+class Readout final : public TextElement {
+public:
+    Readout(const Attributes& attributes, const std::string& dir, FontCache& fonts,
+            const ElementReport& report);
+    // Prefix, the value in its format and suffix, for the value `shown`
+    // (the deadzone already applied).
+    std::string textFor(int shown) const;
+
+    std::string name;
+    bool trigger = false;  // a trigger's value is 0..255, an axis's -128..127
+    ReadoutFormat format = ReadoutFormat::value;
+    std::string prefix;
+    std::string suffix;
+    int value = 0;  // as the packet gave it
+    RenderedText text;
+};
+
+// The path of a stick over its last frames, drawn as a line in a box whose
+// centre is the stick at rest and whose edges are full tilt.
+class Trail final {
+public:
+    Trail(const Attributes& attributes, const std::string& dir, const ElementReport& report);
+    bool enabled(const std::string& background_name) const {
+        return enabledOn(targets, ignores, background_name);
+    }
+
+    bool success = false;
+    int line = 0;  // of the element in skin.xml
+    std::string xname;
+    std::string yname;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int frames = 20;
+    Colour color;
+    std::optional<NameList> targets;
+    NameList ignores;
+    StickPath path;
+    // The line as the window draws it, made by the display when the path
+    // changed (`drawn` false).
+    common::SurfacePtr surface;
+    bool drawn = false;
 };
 
 }  // namespace ostrel::skin

@@ -104,11 +104,7 @@ bool readPlacedImage(Element& element, const Attributes& attributes, const std::
 }  // namespace
 
 bool ImageElement::enabled(const std::string& background_name) const {
-    const auto names = [&](const NameList& list) {
-        return std::find(list.begin(), list.end(), background_name) != list.end();
-    };
-    if (targets) return names(*targets);
-    return !names(ignores);
+    return enabledOn(targets, ignores, background_name);
 }
 
 Detail::Detail(const Attributes& attributes, const std::string& dir, ImageBudget& images,

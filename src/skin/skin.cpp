@@ -51,7 +51,7 @@ size_t characterCount(const std::string& text) {
 std::string labelOf(const std::string& tag, const Attributes& attributes) {
     const std::string* xname = findAttribute(attributes, "xname");
     const std::string* yname = findAttribute(attributes, "yname");
-    if (tag == "stick" && (xname || yname)) {
+    if ((tag == "stick" || tag == "trail") && (xname || yname)) {
         const std::string names = (xname ? *xname : "") + "/" + (yname ? *yname : "");
         return elementLabel(tag, &names, nullptr);
     }
@@ -224,6 +224,9 @@ void Skin::load(const std::string& path, const std::string& program_dir, FontCac
     loadElements(document, "stick", context, sticks, images);
     loadElements(document, "analog", context, analogs, images);
     loadElements(document, "counter", context, counters, fonts);
+    loadElements(document, "history", context, histories, fonts);
+    loadElements(document, "readout", context, readouts, fonts);
+    loadElements(document, "trail", context, trails);
     success = true;
 }
 

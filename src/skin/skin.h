@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,7 @@ public:
     void setStickYValue(const std::string& name, int value);
     void setAnalogValue(const std::string& name, int value);
     bool hasCounters() const { return !counters.empty(); }
+    // The counters to 0, and the input rows and trails forgotten.
     void resetCounters();
     // Called once a frame has been presented: forgets which buttons and range
     // buttons were pressed since the previous one. True when one of them was
@@ -56,6 +58,11 @@ public:
     // Writes one packet (one character per bit, "1" for a set bit) into the
     // elements' values and states.
     void parsePacket(const std::string& packet);
+    // Adds a packet that arrived at `arrival_us` to the input rows and the
+    // trails; `deadzones` are the sticks' in the console table's order (in
+    // steps, 0 for none). True when what they show changed.
+    bool observeInputs(const std::string& packet, Micros arrival_us,
+                       std::span<const int> deadzones);
 
     // What config.txt keeps as skin_dir to find this skin again: rel_dir for
     // a bundled skin, as earlier versions saved it, and the whole `dir` for a
@@ -76,6 +83,11 @@ public:
     std::vector<Stick> sticks;
     std::vector<Analog> analogs;
     std::vector<Counter> counters;
+    std::vector<History> histories;
+    std::vector<Readout> readouts;
+    std::vector<Trail> trails;
+    // What every history shows: kept only when the skin has a history.
+    InputRows input_rows;
 
 private:
     void load(const std::string& path, const std::string& program_dir, FontCache& fonts,

@@ -306,3 +306,33 @@ TEST(SkinChecker, ImagesOutsideTheSkinFolderAreReported) {
     }
     EXPECT_EQ(output.find("button \"select\": its image"), std::string::npos) << output;
 }
+
+TEST(SkinChecker, HistoryReadoutAndTrailFindings) {
+    SkinsTree tree;
+    const std::string file = tree.add("live", R"(<skin name="Live" type="gamecube">
+  <background name="Dark" image="bg.png"/>
+  <history x="0" y="0" width="40" height="30" rows="12" size="10" font="DejaVu Sans"/>
+  <history x="60" y="0" width="50" height="80" rows="500" fps="300" size="10"/>
+  <readout name="stick_x" x="0" y="60" font="DejaVu Sans"/>
+  <readout name="trig_l" x="95" y="60" font="DejaVu Sans" size="20"/>
+  <trail xname="lstick_x" yname="cstick_y" x="0" y="0" width="20" height="20" frames="1"/>
+  <trail xname="cstick_x" yname="cstick_y" x="90" y="70" width="20" height="20"/>
+</skin>)");
+    const std::string expected[] = {
+        ":3: history: 12 rows of size 10 need ",
+        ":4: history: rows=\"500\" is outside 1 to 100, so 12 is used",
+        ":4: history: fps=\"300\" is outside 1 to 240, so 60 is used",
+        ":4: history: reaches outside the background \"Dark\" (100x80)",
+        ":5: readout \"stick_x\": \"stick_x\" is no stick axis or trigger of a gamecube controller",
+        ":6: readout \"trig_l\": reaches outside the background \"Dark\"",
+        ":7: trail \"lstick_x/cstick_y\": frames=\"1\" is outside 2 to 600, so 20 is used",
+        ":7: trail \"lstick_x/cstick_y\": \"lstick_x\" and \"cstick_y\" are not the x and y of one "
+        "gamecube stick",
+        ":8: trail \"cstick_x/cstick_y\": reaches outside the background \"Dark\"",
+    };
+    std::string output;
+    EXPECT_EQ(tree.check(output), 1);
+    for (const std::string& line : expected) {
+        EXPECT_EQ(occurrences(output, file + line), 1) << line << "\n" << output;
+    }
+}

@@ -1,10 +1,15 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "app/recording_commands.h"
 #include "display/display_window.h"
 #include "display/frame_loop.h"
 #include "packet_generator.h"
+#include "record/png_sequence.h"
+#include "record/recording_format.h"
+#include "record/recording_reader.h"
 #include "record/recording_writer.h"
+#include "record/render_job.h"
 #include "record/replay_source.h"
 #include "support/skin_files.h"
 
@@ -122,4 +127,93 @@ TEST(ReplayWindow, ALoopRestartResetsTheCountersOfTheSkinOnScreen) {
     EXPECT_EQ(counts(*reloaded), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(counts(*first), before);
     EXPECT_EQ(told, 1);
+}
+
+namespace {
+
+// A NES skin whose history covers most of an opaque background.
+std::unique_ptr<skin::Skin> historySkin(const support::ProgramDir& program) {
+    const std::string dir = program.skinPath("history");
+    std::filesystem::create_directories(dir);
+    support::writeSolidPng(dir + "/bg.png", 90, 70, support::Rgb{20, 20, 20});
+    const std::string path = program.writeSkinXml(
+        "history",
+        "<background name=\"Dark\" image=\"bg.png\"/>\n"
+        "<history x=\"2\" y=\"2\" width=\"86\" height=\"66\" rows=\"5\" size=\"11\" "
+        "font=\"DejaVu Sans\" color=\"white\"/>",
+        "nes");
+    auto loaded = std::make_unique<skin::Skin>(path, program.path().string(),
+                                               ostrel::common::standardOutput(false));
+    EXPECT_TRUE(loaded->success);
+    return loaded;
+}
+
+}  // namespace
+
+// The window replaying a recording and a PNG render of it end on the same
+// history, pixel for pixel: both count frames from the recording's times.
+TEST(ReplayWindow, TheWindowAndAPngRenderShowTheSameHistory) {
+    support::ProgramDir program;
+    const std::vector<std::pair<int, const char*>> packets = {
+        {1, "00000000"}, {1, "10000000"}, {3, "00000000"}, {7, "00001001"},
+        {2, "01000000"}, {4, "11000000"}, {2, "00000000"},
+    };
+    std::string text = "# Ostrel input recording\n# version: 1\n# started: test\n# console: nes\n";
+    std::int64_t time_us = 0;
+    for (const auto& [count, bits] : packets) {
+        for (int i = 0; i < count; ++i, time_us += 16667)
+            record::appendPacketLine(text, time_us, bits);
+    }
+    const std::string path = program.write("session.txt", text);
+
+    auto rendered_skin = historySkin(program);
+    const auto recording = record::openRecording(path);
+    ASSERT_TRUE(recording.ok()) << recording.error;
+    const record::RecordingSummary summary = record::summariseRecording(*recording.value.file);
+    const record::RenderRequest request{path, program.file("frames") + "/", 60, {}};
+    const record::RenderResult result = record::renderRecording(
+        request, summary, *rendered_skin, rendered_skin->backgrounds.at(0), {}, {});
+    ASSERT_EQ(result.outcome, record::RenderResult::Outcome::Done) << result.error;
+    common::SurfacePtr last(
+        IMG_Load(record::PngSequence::framePath(request.output, result.frames - 1).c_str()));
+    ASSERT_TRUE(last) << IMG_GetError();
+
+    auto shown = historySkin(program);
+    auto opened = record::ReplaySource::open(path, record::ReplaySource::Repeat::Once);
+    ASSERT_TRUE(opened.ok()) << opened.error;
+    bool ended = false;
+    opened.value->on_end = [&ended](const std::string&) { ended = true; };
+    const common::Output output = common::standardOutput(false);
+    display::GraphicsLayer graphics(output);
+    ASSERT_TRUE(graphics.ok());
+    link::LinkState link;
+    link.device_name = path;
+    display::Micros now_us = 5'000'000;
+    display::FrameLoopHooks hooks(output);
+    hooks.source = opened.value.get();
+    hooks.clock = [&now_us] { return now_us; };
+    display::DisplaySettings settings;
+    display::DisplayPhase phase(link, settings, *shown, shown->backgrounds.at(0), std::move(hooks));
+    ASSERT_TRUE(display::openDisplayWindow(phase));
+    for (int frame = 0; frame < 100 && !ended; ++frame) {
+        display::runFrame(phase);
+        now_us += 16'667;
+    }
+    ASSERT_TRUE(ended);
+    display::runFrame(phase);
+    ASSERT_EQ(shown->input_rows.rows().size(), 7u);
+
+    const SDL_Surface* window = phase.state.gameDisplay;
+    ASSERT_EQ(window->w, last->w);
+    int differing = 0;
+    int lit = 0;
+    for (int y = 0; y < window->h; ++y) {
+        for (int x = 0; x < window->w; ++x) {
+            const support::Rgb on_screen = support::pixel(window, x, y);
+            differing += on_screen == support::pixel(last.get(), x, y) ? 0 : 1;
+            lit += on_screen.r > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(lit, 50) << "the rows are drawn";
 }

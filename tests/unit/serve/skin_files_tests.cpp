@@ -18,14 +18,14 @@ namespace fs = std::filesystem;
 
 class SkinFilesTest : public ::testing::Test {
 protected:
-    std::unique_ptr<skin::Skin> load(const std::string& children) {
+    std::unique_ptr<skin::Skin> load(const std::string& children, const std::string& type = "nes") {
         program.writeSkinPng("cube/plain.png", 40, 30);
         program.writeSkinPng("cube/parts/a b.png", 4, 4);
         program.writeSkinPng("elsewhere.png", 4, 4);
         program.write("config.txt", "show_menu=1\n");
         const std::string path = program.writeSkinXml(
             "cube",
-            "<background name=\"main\" image=\"plain.png\" color=\"#102030\"/>\n" + children);
+            "<background name=\"main\" image=\"plain.png\" color=\"#102030\"/>\n" + children, type);
         return std::make_unique<skin::Skin>(path, program.path().string(),
                                             ostrel::common::standardOutput(false));
     }
@@ -112,6 +112,53 @@ TEST_F(SkinFilesTest, FrameMessageCarriesTheDisplayList) {
     EXPECT_EQ(counter["color"].toString(), "#ff0000");
     EXPECT_GT(counter["ascent"].toInt(), 0);
     EXPECT_LE(counter["ascent"].toInt(), 14);
+}
+
+TEST_F(SkinFilesTest, FrameMessageCarriesTextRowsAndLines) {
+    auto skin = load(
+        "<history x=\"1\" y=\"2\" width=\"30\" height=\"20\" rows=\"1\" size=\"8\" "
+        "font=\"DejaVu Sans\" color=\"white\"/>\n"
+        "<trail xname=\"lstick_x\" yname=\"lstick_y\" x=\"0\" y=\"0\" width=\"30\" "
+        "height=\"30\" color=\"#00ff00\"/>",
+        "gamecube");
+    ASSERT_TRUE(skin->success);
+    const std::string packet(64, '0');
+    skin->observeInputs(packet, 0, {});
+    skin->trails.at(0).path.observe({-64, 0}, 0);
+    skin->trails.at(0).path.observe({0, 32}, 16667);
+    display::DisplaySettings settings;
+    display::DisplayList list;
+    display::prepareFrame(*skin, skin->backgrounds.at(0), settings);
+    display::buildDisplayList(*skin, skin->backgrounds.at(0), settings, list);
+    std::string message;
+    writeFrameMessage(list, SkinFiles(*skin), message);
+
+    QJsonParseError error;
+    const QJsonObject frame =
+        QJsonDocument::fromJson(QByteArray::fromStdString(message), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << message;
+    const QJsonArray items = frame["items"].toArray();
+    ASSERT_EQ(items.size(), 4) << message;
+    const QJsonObject count = items[1].toObject();
+    EXPECT_EQ(count["kind"].toString(), "text");
+    EXPECT_EQ(count["name"].toString(), "history");
+    EXPECT_EQ(count["text"].toString(), "1");
+    EXPECT_EQ(count["align"].toString(), "right");
+    EXPECT_EQ(count["color"].toString(), "#ffffff");
+    EXPECT_GT(count["ascent"].toInt(), 0);
+    const QJsonObject inputs = items[2].toObject();
+    EXPECT_EQ(inputs["text"].toString(), QString::fromUtf8("·"));
+    EXPECT_EQ(inputs["align"].toString(), "left");
+    EXPECT_TRUE(inputs["visible"].toBool());
+    const QJsonObject line = items[3].toObject();
+    EXPECT_EQ(line["kind"].toString(), "line");
+    EXPECT_EQ(line["name"].toString(), "lstick_x");
+    EXPECT_EQ(line["color"].toString(), "#00ff00");
+    EXPECT_EQ(line["width"].toInt(), 2);
+    EXPECT_EQ(line["points"].toArray(), (QJsonArray{7.5, 15, 15, 11.25})) << message;
+    EXPECT_EQ(line["alphas"].toArray(), (QJsonArray{255}));
+    EXPECT_EQ(line["place"].toArray(), (QJsonArray{0, 0, 30, 30}));
+    EXPECT_TRUE(line["visible"].toBool());
 }
 
 }  // namespace
