@@ -201,16 +201,26 @@ std::optional<std::vector<SDL_Rect>> changedAreas(const DisplayList& before,
         return std::nullopt;
     }
     std::vector<SDL_Rect> areas;
+    const std::string* last_name = nullptr;
     for (std::size_t i = 0; i < after.items.size(); ++i) {
         if (looksTheSame(before.items[i], after.items[i])) continue;
-        if (areas.size() == MOST_CHANGED_AREAS) return std::nullopt;
         const SDL_Rect old_area = coveredArea(before.items[i]);
         const SDL_Rect new_area = coveredArea(after.items[i]);
         SDL_Rect both{};
         SDL_UnionRect(&old_area, &new_area, &both);
         const SDL_Rect frame{0, 0, after.width, after.height};
         SDL_Rect shown{};
-        if (SDL_IntersectRect(&both, &frame, &shown)) areas.push_back(shown);
+        if (!SDL_IntersectRect(&both, &frame, &shown)) continue;
+        // The items of one element (a history's rows) change together: one
+        // area for all of them, so a new row does not repaint the frame.
+        const std::string* name = after.items[i].name;
+        if (name && name == last_name && !areas.empty()) {
+            SDL_UnionRect(&areas.back(), &shown, &areas.back());
+            continue;
+        }
+        if (areas.size() == MOST_CHANGED_AREAS) return std::nullopt;
+        areas.push_back(shown);
+        last_name = name;
     }
     return areas;
 }

@@ -13,8 +13,9 @@ namespace ostrel::skin {
 
 namespace {
 
-constexpr std::array<std::string_view, 7> ELEMENT_TAGS = {
-    "background", "detail", "button", "rangebutton", "stick", "analog", "counter"};
+constexpr std::array<std::string_view, 10> ELEMENT_TAGS = {
+    "background", "detail",  "button",  "rangebutton", "stick",
+    "analog",     "counter", "history", "readout",     "trail"};
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;

@@ -142,6 +142,15 @@ TEST_F(LiveItemsTest, HistoryRowsNewestOnTopWithFrameCountsRightAligned) {
     EXPECT_TRUE(fixtures::anyPixelOtherThan(frame.get(), 2, 4, 72, 54, BLACK));
     EXPECT_FALSE(fixtures::anyPixelOtherThan(frame.get(), 0, 54, 80, 60, BLACK));
 
+    // A new row moves every row down: one area to paint again, the rows'.
+    skin->observeInputs(rest, 66667, none);
+    const DisplayList moved = build(*skin);
+    const auto areas = changedAreas(list, moved);
+    ASSERT_TRUE(areas.has_value());
+    ASSERT_EQ(areas->size(), 1u);
+    EXPECT_EQ(areas->front().y, 4);
+    EXPECT_GT(areas->front().h, 2 * history.rowHeight());
+
     // Resetting the counters forgets the rows too.
     skin->resetCounters();
     const DisplayList emptied = build(*skin);
@@ -154,9 +163,13 @@ TEST_F(LiveItemsTest, AReloadedSkinKeepsTheRowsAndTheTrailOfTheSameStick) {
         "<trail xname=\"lstick_x\" yname=\"lstick_y\" x=\"40\" y=\"0\" width=\"20\" "
         "height=\"20\" frames=\"3\"/>";
     auto before = load("gamecube", children);
-    std::string right(64, '0');
-    right.replace(16, 8, "11111111");  // main stick x at full tilt
-    before->observeInputs(std::string(64, '0'), 0, {});
+    // Both sticks at rest (offset binary: 128 is the centre), then the main
+    // stick right at full tilt.
+    std::string rest(64, '0');
+    for (std::size_t axis = 16; axis < 48; axis += 8) rest[axis] = '1';
+    std::string right = rest;
+    right.replace(16, 8, "11111111");
+    before->observeInputs(rest, 0, {});
     before->observeInputs(right, 16667, {});
     before->observeInputs(right, 33333, {});
     auto after = load("gamecube", children);

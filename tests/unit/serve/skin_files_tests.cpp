@@ -122,8 +122,9 @@ TEST_F(SkinFilesTest, FrameMessageCarriesTextRowsAndLines) {
         "height=\"30\" color=\"#00ff00\"/>",
         "gamecube");
     ASSERT_TRUE(skin->success);
-    const std::string packet(64, '0');
-    skin->observeInputs(packet, 0, {});
+    std::string at_rest(64, '0');
+    for (std::size_t axis = 16; axis < 48; axis += 8) at_rest[axis] = '1';
+    skin->observeInputs(at_rest, 0, {});
     skin->trails.at(0).path.observe({-64, 0}, 0);
     skin->trails.at(0).path.observe({0, 32}, 16667);
     display::DisplaySettings settings;
