@@ -146,8 +146,8 @@ protected:
     std::string adapterLink() const { return dir_.file("adapter"); }
     std::string log(const std::string& name) const { return testing::readFile(dir_.file(name)); }
 
-    void startAdapter() {
-        dir_.write("packets.txt", PACKET_A_HELD + "\n");
+    void startAdapter(const std::string& script = PACKET_A_HELD + "\n") {
+        dir_.write("packets.txt", script);
         adapter_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{(runtime_dir_ / "ostrel-adapter-sim").string(), "--link",
                                      adapterLink(), "--console", "gamecube", "--play",
@@ -350,6 +350,80 @@ TEST_F(BrowserSource, OffLoopbackThePageWorksAndOnlyItsOwn) {
 
     ASSERT_TRUE(showsUrl(QString::fromStdString(url), shows_press, shot))
         << "at a: " << describe(shot.pixel(64, 64));
+}
+
+// GameCube: "a" held, the main stick at `x` (offset binary) and centred
+// vertically, the C-stick centred, triggers released.
+std::string packetWithStickAt(int x) {
+    std::string byte;
+    for (int bit = 7; bit >= 0; --bit) byte += ((x >> bit) & 1) ? '1' : '0';
+    return "0000000100000000" + byte + "10000000" + "10000000" + "10000000" + std::string(16, '0');
+}
+
+// The main stick swept from near full left to near full right and back,
+// over and over, so that the last 20 frames always hold a stretch of it.
+std::string stickSweep() {
+    std::string script;
+    for (int x = 28; x <= 228; x += 20) script += packetWithStickAt(x) + "\n";
+    for (int x = 208; x >= 48; x -= 20) script += packetWithStickAt(x) + "\n";
+    return script;
+}
+
+bool brighterThan(QRgb pixel, Rgb colour, int by) {
+    return qRed(pixel) > colour.r + by || qGreen(pixel) > colour.g + by ||
+           qBlue(pixel) > colour.b + by;
+}
+
+int brightPixelsIn(const QImage& image, const QRect& area) {
+    int bright = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) > 180 && qGreen(pixel) > 180 && qBlue(pixel) > 180) ++bright;
+        }
+    }
+    return bright;
+}
+
+// The history's rows and the stick's trail reach the page as text and line
+// items: white text in the history's box, and a yellow line along the
+// trail box's middle where the stick sweeps, nothing above or below it.
+TEST_F(BrowserSource, PageDrawsTheHistoryRowsAndTheTrail) {
+    dir_.writeSkinXml("cube",
+                      "  <background name=\"Plain\" image=\"plain.png\" color=\"#203040\"/>\n"
+                      "  <history x=\"4\" y=\"4\" width=\"80\" height=\"112\" rows=\"6\" "
+                      "size=\"12\" font=\"DejaVu Sans\" colour=\"#ffffff\"/>\n"
+                      "  <trail xname=\"lstick_x\" yname=\"lstick_y\" x=\"90\" y=\"30\" "
+                      "width=\"60\" height=\"60\" colour=\"#ffff00\"/>",
+                      "gamecube", "Test Cube");
+    startAdapter(stickSweep());
+    startProgram();
+    if (!startChromium()) {
+        GTEST_SKIP() << "Chromium cannot start here: " << log("chromium.err");
+    }
+    ASSERT_EQ(openPage(), "") << log("chromium.err");
+
+    // At the page's scale of 2 the history covers (8, 8)..(168, 232) and the
+    // trail's box (180, 60)..(300, 180), its middle row at y = 120; the
+    // sweep reaches about 0.8 of full tilt either way, x 193..287.
+    const QRect history(8, 8, 160, 224);
+    const auto shows_both = [&](const QImage& image) {
+        if (brightPixelsIn(image, history) < 40) return false;
+        for (const int x : {215, 240, 265}) {
+            const QRgb pixel = image.pixel(x, 120);
+            if (!brighterThan(pixel, BACKGROUND, 40) || qBlue(pixel) > qRed(pixel)) return false;
+        }
+        return true;
+    };
+    QImage shot;
+    ASSERT_TRUE(showsPage("", shows_both, shot))
+        << "history bright pixels: " << brightPixelsIn(shot, history)
+        << ", trail at (240, 120): " << describe(shot.pixel(240, 120)) << "\n"
+        << log("ostrel.out") << log("ostrel.err");
+    for (const QPoint away : {QPoint(240, 70), QPoint(240, 170), QPoint(185, 65)}) {
+        EXPECT_TRUE(sameColour(shot.pixel(away), BACKGROUND)) << describe(shot.pixel(away));
+    }
+    EXPECT_TRUE(sameColour(shot.pixel(174, 120), BACKGROUND)) << describe(shot.pixel(174, 120));
 }
 
 }  // namespace

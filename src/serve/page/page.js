@@ -74,6 +74,83 @@
         context.fillText(item.text, item.place[0], item.place[1] + item.ascent);
     }
 
+    function clipTo(rect) {
+        context.beginPath();
+        context.rect(rect[0], rect[1], rect[2], rect[3]);
+        context.clip();
+    }
+
+    // A history row's inputs or frame count, or a readout: a counter's text
+    // held to its clip, and set against place's right edge when right-aligned.
+    function drawText(item) {
+        const [x, y, w] = item.place;
+        context.save();
+        clipTo(item.clip);
+        context.font = item.size + 'px "' + item.font.replace(/"/g, '') + '"';
+        context.fillStyle = item.color;
+        context.textBaseline = 'alphabetic';
+        context.textAlign = item.align === 'right' ? 'right' : 'left';
+        context.fillText(item.text, item.align === 'right' ? x + w : x, y + item.ascent);
+        context.restore();
+    }
+
+    // A trail: each segment at its own opacity, with round ends. Stroked one
+    // over the other, faint segments would darken where they meet, a bead at
+    // every point; so the line is drawn on a layer of its own where each
+    // segment first clears what it covers. There the newer segment shows
+    // wherever two overlap, which, as the alphas rise from oldest to newest,
+    // is the more opaque one, as in the window.
+    function drawLine(item) {
+        const points = item.points;
+        if (points.length < 4) return;
+        const layer = lineLayer();
+        layer.setTransform(context.getTransform());
+        layer.strokeStyle = item.color;
+        layer.lineWidth = item.width;
+        layer.lineCap = 'round';
+        layer.fillStyle = item.color;
+        for (let i = 0; 2 * i + 3 < points.length; ++i) {
+            const segment = points.slice(2 * i, 2 * i + 4);
+            layer.globalCompositeOperation = 'destination-out';
+            layer.globalAlpha = 1;
+            paintSegment(layer, segment, item.width);
+            layer.globalCompositeOperation = 'source-over';
+            layer.globalAlpha = item.alphas[i] / 255;
+            paintSegment(layer, segment, item.width);
+        }
+        context.save();
+        clipTo(item.clip);
+        context.setTransform(1, 0, 0, 1, 0, 0);
+        context.drawImage(layer.canvas, 0, 0);
+        context.restore();
+    }
+
+    // A segment [x0, y0, x1, y1] with round ends. The canvas strokes nothing
+    // for a segment of no length, but a stick that stays put is a dot.
+    function paintSegment(layer, [x0, y0, x1, y1], width) {
+        layer.beginPath();
+        if (x0 === x1 && y0 === y1) {
+            layer.arc(x0, y0, width / 2, 0, 2 * Math.PI);
+            layer.fill();
+            return;
+        }
+        layer.moveTo(x0, y0);
+        layer.lineTo(x1, y1);
+        layer.stroke();
+    }
+
+    // The layer that lines are drawn on, cleared, as large as the canvas.
+    let lineLayerContext = null;
+    function lineLayer() {
+        if (!lineLayerContext) lineLayerContext = document.createElement('canvas').getContext('2d');
+        const layer = lineLayerContext;
+        if (layer.canvas.width !== canvas.width) layer.canvas.width = canvas.width;
+        if (layer.canvas.height !== canvas.height) layer.canvas.height = canvas.height;
+        layer.setTransform(1, 0, 0, 1, 0, 0);
+        layer.clearRect(0, 0, canvas.width, canvas.height);
+        return layer;
+    }
+
     function draw() {
         fitCanvasToPage();
         context.setTransform(1, 0, 0, 1, 0, 0);
@@ -94,6 +171,10 @@
             if (!item.visible) continue;
             if (item.kind === 'counter') {
                 drawCounter(item);
+            } else if (item.kind === 'text') {
+                drawText(item);
+            } else if (item.kind === 'line') {
+                drawLine(item);
             } else {
                 drawImageItem(item);
             }

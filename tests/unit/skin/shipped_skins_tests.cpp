@@ -198,3 +198,63 @@ TEST(ShippedSkins, EachHasATransparentBackgroundOfTheControllerAlone) {
         EXPECT_GT(partial, 0) << skin->name;  // edges are smoothed, not cut out
     }
 }
+
+namespace {
+
+const Background* backgroundNamed(const Skin& skin, std::string_view name) {
+    for (const Background& background : skin.backgrounds) {
+        if (background.name == name) return &background;
+    }
+    return nullptr;
+}
+
+SDL_Color colourAt(const SDL_Surface* image, int x, int y) {
+    const auto* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
+    SDL_Color colour;
+    SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], image->format, &colour.r, &colour.g,
+                &colour.b, &colour.a);
+    return colour;
+}
+
+bool sameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Pixels of the Dark background that the Practice one draws otherwise.
+int differencesOverDark(const SDL_Surface* dark, const SDL_Surface* practice) {
+    int differences = 0;
+    for (int y = 0; y < dark->h; ++y) {
+        for (int x = 0; x < dark->w; ++x) {
+            if (!sameColour(colourAt(dark, x, y), colourAt(practice, x, y))) ++differences;
+        }
+    }
+    return differences;
+}
+
+}  // namespace
+
+// The elements without a target are placed for the controller's canvas, so
+// the Practice background keeps the Dark one's picture where they land and
+// only adds opaque room to its right for what is drawn on it alone.
+TEST(ShippedSkins, EachHasAPracticeBackgroundThatIsTheDarkOneWithRoomBeside) {
+    const ostrel::testing::RecordedOutput printed;
+    const auto skins = discoverSkins(std::getenv("OSTREL_SOURCE_DIR"), printed.output());
+    ASSERT_FALSE(skins.empty());
+    for (const auto& skin : skins) {
+        const Background* dark = backgroundNamed(*skin, "Dark");
+        const Background* practice = backgroundNamed(*skin, "Practice");
+        ASSERT_NE(dark, nullptr) << skin->name;
+        ASSERT_NE(practice, nullptr) << skin->name;
+        const SDL_Surface* dark_image = dark->img.get();
+        const SDL_Surface* practice_image = practice->img.get();
+        ASSERT_NE(dark_image, nullptr) << skin->name;
+        ASSERT_NE(practice_image, nullptr) << skin->name;
+        EXPECT_EQ(practice_image->h, dark_image->h) << skin->name;
+        ASSERT_GE(practice_image->w, dark_image->w + 200) << skin->name;
+        ASSERT_EQ(practice_image->format->BytesPerPixel, 4) << skin->name;
+        ASSERT_EQ(dark_image->format->format, practice_image->format->format) << skin->name;
+        EXPECT_EQ(differencesOverDark(dark_image, practice_image), 0) << skin->name;
+        EXPECT_EQ(colourAt(practice_image, practice_image->w - 1, 0).a, 255) << skin->name;
+        EXPECT_EQ(practice->color, dark->color) << skin->name;
+    }
+}
