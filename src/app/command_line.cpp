@@ -361,9 +361,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     if (parser.isSet(options.profile)) {
         result.profile = lastValue(parser, options.profile).toStdString();
-        const std::string problem = config::profileNameProblem(result.profile);
-        if (!problem.empty())
-            return error("argument --profile: " + QString::fromStdString(problem));
+        const common::Result<> checked = config::checkProfileName(result.profile);
+        if (!checked.ok())
+            return error("argument --profile: " + QString::fromStdString(checked.error));
     }
 
     const QString recording_error = readRecordingOptions(parser, options, result);
