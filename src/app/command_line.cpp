@@ -5,6 +5,7 @@
 
 #include "common/version.h"
 #include "config/profiles.h"
+#include "record/output_kind.h"
 #include "serve/serve_address.h"
 
 namespace ostrel::app {
@@ -49,12 +50,13 @@ struct Options {
                                 "Draw the recording FILE as a timeline of presses on the frame "
                                 "grid to --output, and exit.",
                                 "FILE"};
-    QCommandLineOption output{"output",
-                              "With --render: a .webm (VP9 with alpha), .mov (ProRes 4444 with "
-                              "alpha) or .mp4 (H.264) file, or a folder ending in / for "
-                              "numbered PNG frames. With --timeline: a .svg or .png"
-                              " file. With --preview: the sheet's .png file.",
-                              "OUT"};
+    QCommandLineOption output{
+        "output",
+        QString::fromStdString("With --render: " + record::outputFilesHelp() +
+                               ", or a folder ending in / for numbered PNG frames. With "
+                               "--timeline: a .svg or .png file. With --preview: the sheet's "
+                               ".png file."),
+        "OUT"};
     QCommandLineOption skin{"skin",
                             "With --replay or --render: the skin folder to draw with (default: "
                             "the saved skin).",
@@ -359,9 +361,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
     if (parser.isSet(options.profile)) {
         result.profile = lastValue(parser, options.profile).toStdString();
-        const std::string problem = config::profileNameProblem(result.profile);
-        if (!problem.empty())
-            return error("argument --profile: " + QString::fromStdString(problem));
+        const common::Result<> checked = config::checkProfileName(result.profile);
+        if (!checked.ok())
+            return error("argument --profile: " + QString::fromStdString(checked.error));
     }
 
     const QString recording_error = readRecordingOptions(parser, options, result);

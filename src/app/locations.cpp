@@ -18,8 +18,15 @@ namespace {
 // Found by fontconfig when the program was configured: the file that the
 // system's DejaVu Sans Mono package installs.
 constexpr const char* SYSTEM_FONT_FILE = OSTREL_SYSTEM_FONT;
-// Beside the program in its build folder; in PREFIX/libexec/ostrel when installed.
+// Beside the program in its build folder; in its helper folder when installed.
 constexpr const char* SIMULATOR = "ostrel-adapter-sim";
+
+// An installed copy's folders relative to its prefix, as the build installs
+// them (GNUInstallDirs); an absolute one stays as the distribution chose it.
+constexpr const char* INSTALL_BIN_DIR = OSTREL_INSTALL_BIN_DIR;
+constexpr const char* INSTALL_DATA_DIR = OSTREL_INSTALL_DATA_DIR;
+constexpr const char* INSTALL_DOC_DIR = OSTREL_INSTALL_DOC_DIR;
+constexpr const char* INSTALL_HELPER_DIR = OSTREL_INSTALL_HELPER_DIR;
 
 std::string variable(const char* name) {
     const char* value = std::getenv(name);
@@ -33,8 +40,18 @@ fs::path baseFolder(const std::string& value, const std::string& home, const cha
     return fs::path(home) / fallback;
 }
 
+// The prefix an installed program sits under: its folder less the bin
+// folder's own depth.
+fs::path installPrefix(const std::string& program_dir) {
+    fs::path prefix(program_dir);
+    for (const auto& part : fs::path(INSTALL_BIN_DIR).relative_path()) {
+        if (!part.empty()) prefix = prefix.parent_path();
+    }
+    return prefix;
+}
+
 fs::path installedDataDir(const std::string& program_dir) {
-    return fs::path(program_dir).parent_path() / "share" / "ostrel";
+    return installPrefix(program_dir) / INSTALL_DATA_DIR;
 }
 
 bool isDirectory(const fs::path& path) {
@@ -78,11 +95,10 @@ Locations findLocations(const std::string& program_dir, const Environment& envir
     locations.font_file = program_dir + "/font.ttf";
     locations.simulator = program_dir + "/" + SIMULATOR;
     if (has_data_dir) {
-        const fs::path prefix = fs::path(program_dir).parent_path();
+        const fs::path prefix = installPrefix(program_dir);
         locations.font_file = SYSTEM_FONT_FILE;
-        locations.simulator =
-            (prefix / "libexec" / "ostrel" / SIMULATOR).lexically_normal().string();
-        locations.doc_dir = (prefix / "share" / "doc" / "ostrel").lexically_normal().string();
+        locations.simulator = (prefix / INSTALL_HELPER_DIR / SIMULATOR).lexically_normal().string();
+        locations.doc_dir = (prefix / INSTALL_DOC_DIR).lexically_normal().string();
     }
     locations.skin_roots = {bundled, (data_home / "ostrel").string()};
     locations.recordings_dir = (data_home / "ostrel" / "recordings").string();

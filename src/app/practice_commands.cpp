@@ -12,6 +12,7 @@
 #include "practice/svg_canvas.h"
 #include "practice/timeline.h"
 #include "record/recording_reader.h"
+#include "recording_report.h"
 #include "snapshot.h"
 #include "text_rendering_guard.h"
 
@@ -35,17 +36,10 @@ practice::Span spanOf(const CommandLine& command_line) {
 // The history of the span, or nothing after the error was printed.
 std::optional<practice::InputHistory> readSpan(const std::string& path, const practice::Span& span,
                                                const common::Output& output) {
-    common::Result<record::RecordingFile> recording = record::openRecording(path);
-    if (!recording.ok()) {
-        output.print("Error - " + recording.error);
-        return std::nullopt;
-    }
-    practice::HistoryResult result = practice::readHistory(*recording.value.reader, span);
-    if (!result.error.empty()) {
-        output.print("Error - " + path + ": " + result.error);
-        return std::nullopt;
-    }
-    if (!result.warning.empty()) output.print("Warning - " + path + ": " + result.warning);
+    const std::optional<record::RecordingFile> recording = openRecordingOrSay(path, output);
+    if (!recording) return std::nullopt;
+    practice::HistoryResult result = practice::readHistory(*recording->reader, span);
+    if (!sayReadingProblems(path, result.error, result.warning, output)) return std::nullopt;
     if (result.history.times.empty()) {
         output.print("Error - " + path + ": " +
                      (span.from_us || span.to_us ? "no packets in the span asked for"

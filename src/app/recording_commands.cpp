@@ -13,6 +13,7 @@
 #include "display/frame_loop.h"
 #include "record/recording_reader.h"
 #include "record/replay_source.h"
+#include "recording_report.h"
 #include "recording_skin.h"
 #include "snapshot.h"
 #include "text_rendering_guard.h"
@@ -24,17 +25,10 @@ namespace {
 // The whole recording is checked before the window opens, so a bad line
 // is named on the console instead of stopping the replay half way.
 bool checkRecording(const std::string& path, std::string& console, const common::Output& output) {
-    common::Result<record::RecordingFile> recording = record::openRecording(path);
-    if (!recording.ok()) {
-        output.print("Error - " + recording.error);
-        return false;
-    }
-    const record::RecordingSummary summary = record::summariseRecording(*recording.value.file);
-    if (!summary.error.empty()) {
-        output.print("Error - " + path + ": " + summary.error);
-        return false;
-    }
-    if (!summary.warning.empty()) output.print("Warning - " + path + ": " + summary.warning);
+    const std::optional<record::RecordingFile> recording = openRecordingOrSay(path, output);
+    if (!recording) return false;
+    const record::RecordingSummary summary = record::summariseRecording(*recording->file);
+    if (!sayReadingProblems(path, summary.error, summary.warning, output)) return false;
     console = summary.header.console;
     return true;
 }

@@ -14,6 +14,7 @@
 #include "record/recording_format.h"
 #include "record/recording_reader.h"
 #include "record/render_job.h"
+#include "recording_report.h"
 #include "recording_skin.h"
 #include "snapshot.h"
 #include "text_rendering_guard.h"
@@ -117,19 +118,15 @@ int report(const record::RenderResult& result, const CommandLine& command_line,
 std::optional<record::RecordingSummary> checkedRecording(const CommandLine& command_line,
                                                          const common::Output& output) {
     if (!record::outputKindOf(command_line.output_path)) {
-        output.print(
-            "Error - --output must end in .webm, .mov, .mp4 or / (a folder for PNG "
-            "frames): " +
-            command_line.output_path);
+        output.print("Error - --output must end in " + record::outputEndings() +
+                     " (a folder for PNG "
+                     "frames): " +
+                     command_line.output_path);
         return std::nullopt;
     }
     record::RecordingSummary summary = summarise(command_line.render_path);
-    if (!summary.error.empty()) {
-        output.print("Error - " + command_line.render_path + ": " + summary.error);
+    if (!sayReadingProblems(command_line.render_path, summary.error, summary.warning, output)) {
         return std::nullopt;
-    }
-    if (!summary.warning.empty()) {
-        output.print("Warning - " + command_line.render_path + ": " + summary.warning);
     }
     return summary;
 }

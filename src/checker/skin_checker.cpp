@@ -6,6 +6,7 @@
 #include <set>
 
 #include "control_names.h"
+#include "skin/placed_text.h"
 #include "skin/skin.h"
 #include "skin/skin_folder.h"
 
@@ -333,13 +334,6 @@ void checkImagesInsideFolder(const SkinFacts& facts, Report& report) {
     }
 }
 
-std::string findingMessage(const skin::Diagnostic& diagnostic) {
-    if (diagnostic.kind == skin::Diagnostic::Kind::left_out && !diagnostic.element.empty()) {
-        return "left out: " + diagnostic.message;
-    }
-    return diagnostic.message;
-}
-
 // The loader's own word on the document: warnings, elements left out and
 // values ignored.
 void addDiagnostics(const std::vector<skin::Diagnostic>& diagnostics, SkinFacts& facts,
@@ -348,18 +342,14 @@ void addDiagnostics(const std::vector<skin::Diagnostic>& diagnostics, SkinFacts&
         if (diagnostic.kind == skin::Diagnostic::Kind::ignored) {
             facts.lines_with_ignored_values.insert(diagnostic.line);
         }
-        report.add(diagnostic.line, diagnostic.element, findingMessage(diagnostic));
+        report.add(diagnostic.line, diagnostic.element, skin::diagnosticMessage(diagnostic));
     }
 }
 
 }  // namespace
 
 std::string Finding::text() const {
-    std::string out = file;
-    if (line > 0) out.append(":").append(std::to_string(line));
-    out.append(": ");
-    if (!element.empty()) out.append(element).append(": ");
-    return out.append(message);
+    return skin::placedText(file, line, element, message);
 }
 
 std::vector<Finding> checkSkinFile(const std::string& path, const std::string& program_dir,

@@ -19,12 +19,12 @@ bool allowedInName(char c) {
 
 }  // namespace
 
-std::string profileNameProblem(std::string_view name) {
+common::Result<> checkProfileName(std::string_view name) {
     const bool fits = !name.empty() && name.size() <= MAX_PROFILE_NAME_LENGTH &&
                       std::all_of(name.begin(), name.end(), allowedInName);
     if (fits) return {};
-    return "a profile name is 1 to 32 letters (A-Z, a-z), digits, '-' or '_', not \"" +
-           std::string(name) + "\"";
+    return {"a profile name is 1 to 32 letters (A-Z, a-z), digits, '-' or '_', not \"" +
+            std::string(name) + "\""};
 }
 
 std::string profileFolder(const std::string& profiles_folder, const std::string& name) {
@@ -37,7 +37,7 @@ std::vector<std::string> listProfiles(const std::string& profiles_folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(profiles_folder, error)) {
         std::error_code entry_error;
         const std::string name = entry.path().filename().string();
-        if (entry.is_directory(entry_error) && profileNameProblem(name).empty()) {
+        if (entry.is_directory(entry_error) && checkProfileName(name).ok()) {
             names.push_back(name);
         }
     }
@@ -47,7 +47,7 @@ std::vector<std::string> listProfiles(const std::string& profiles_folder) {
 
 common::Result<> createProfile(const std::string& profiles_folder, const std::string& name,
                                const std::string& source_config) {
-    if (std::string problem = profileNameProblem(name); !problem.empty()) return {problem};
+    if (common::Result<> checked = checkProfileName(name); !checked.ok()) return checked;
     const std::string folder = profileFolder(profiles_folder, name);
     std::error_code error;
     fs::create_directories(profiles_folder, error);

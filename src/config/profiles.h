@@ -13,9 +13,9 @@ namespace ostrel::config {
 
 inline constexpr std::size_t MAX_PROFILE_NAME_LENGTH = 32;
 
-// Why `name` cannot name a profile, or the empty text when it can: 1 to 32
-// ASCII letters, digits, '-' or '_'. Nothing else may reach a file name.
-std::string profileNameProblem(std::string_view name);
+// Whether `name` can name a profile: 1 to 32 ASCII letters, digits, '-' or
+// '_'. Nothing else may reach a file name; the error says so.
+common::Result<> checkProfileName(std::string_view name);
 
 // The folder of profile `name` below `profiles_folder`.
 std::string profileFolder(const std::string& profiles_folder, const std::string& name);

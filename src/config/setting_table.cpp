@@ -45,7 +45,7 @@ std::vector<SettingDescriptor>& table() {
 }
 
 bool isOn(const Settings& settings, const SettingDescriptor& setting) {
-    return settings.integer(std::string(setting.key), setting.default_value) != 0;
+    return switchIsOn(settings.integer(std::string(setting.key), setting.default_value));
 }
 
 int clamped(const Settings& settings, const SettingDescriptor& setting) {

@@ -11,7 +11,7 @@ namespace ostrel::config {
 
 // How the settings dialog edits a setting.
 enum class DialogControl {
-    Switch,  // a check box: 1 is on, 0 is off
+    Switch,  // a check box: on for any integer but 0, saved as 1 or 0
     Number,  // a spin box over the setting's range
     None,    // no control in the dialog (the launcher sets it)
 };
@@ -60,6 +60,13 @@ private:
     bool added_ = false;
     std::string_view key_;
 };
+
+// Whether a switch's stored value turns it on: any integer but 0. The display,
+// the settings dialog and the launcher's counters box all read switches
+// through this, so a hand-edited 2 means on everywhere.
+constexpr bool switchIsOn(long long value) {
+    return value != 0;
+}
 
 // The descriptor of `key`, or null for a key that is not a typed setting.
 const SettingDescriptor* findSetting(std::string_view key);

@@ -5,10 +5,8 @@ namespace ostrel::display {
 namespace {
 
 const common::ConsoleInfo* byLength(std::size_t length) {
-    for (const common::ConsoleInfo& console : common::consoles()) {
-        if (console.packet_length == length) return &console;
-    }
-    return nullptr;
+    const std::optional<common::Console> console = common::consoleWithPacketLength(length);
+    return console ? &common::consoleInfo(*console) : nullptr;
 }
 
 std::string bitsText(const common::ConsoleInfo& console) {

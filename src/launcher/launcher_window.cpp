@@ -18,6 +18,7 @@
 #include "common/console.h"
 #include "common/game_console.h"
 #include "common/version.h"
+#include "config/setting_table.h"
 #include "failed_skins.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
@@ -228,7 +229,7 @@ void LauncherWindow::createOptionsFrame() {
     show_counters_cb_->setObjectName("show_counters_cb");
     const config::Value show_counters = cfg_.load("show_counters");
     const long long* value = std::get_if<long long>(&show_counters);
-    show_counters_cb_->setChecked(value && *value == 1);
+    show_counters_cb_->setChecked(value && config::switchIsOn(*value));
     options->addWidget(padded(path_label_, QMargins(8, 0, 0, 0), LEFT), 0, 0);
     options->addWidget(new QLabel("Show counters:"), 0, 1, RIGHT);
     options->addWidget(padded(show_counters_cb_, QMargins(0, 0, 8, 0)), 0, 2, RIGHT);

@@ -157,7 +157,7 @@ void SettingsDialog::loadSettings() {
     for (SettingControl& control : controls_) {
         const config::SettingDescriptor& setting = *control.setting;
         const long long value = stored.integer(std::string(setting.key), setting.default_value);
-        if (control.check) control.check->setChecked(value == 1);
+        if (control.check) control.check->setChecked(config::switchIsOn(value));
         if (control.spin) {
             control.spin->setValue(
                 static_cast<int>(std::clamp(value, setting.minimum, setting.maximum)));

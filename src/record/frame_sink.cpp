@@ -1,7 +1,5 @@
 #include "frame_sink.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -10,33 +8,6 @@
 #include "video_file.h"
 
 namespace ostrel::record {
-
-namespace {
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
-
-std::optional<OutputKind> outputKindOf(const std::string& path) {
-    if (path.ends_with('/')) return OutputKind::PngFrames;
-    const std::string name = lowerCase(std::filesystem::path(path).filename().string());
-    if (name.size() > 5 && name.ends_with(".webm")) return OutputKind::WebM;
-    if (name.size() > 4 && name.ends_with(".mov")) return OutputKind::Mov;
-    if (name.size() > 4 && name.ends_with(".mp4")) return OutputKind::Mp4;
-    return std::nullopt;
-}
-
-bool keepsAlpha(OutputKind kind) {
-    return kind != OutputKind::Mp4;
-}
-
-bool needsEvenSize(OutputKind kind) {
-    return kind == OutputKind::WebM || kind == OutputKind::Mp4;
-}
 
 common::Result<std::unique_ptr<FrameSink>> openFrameSink(OutputKind kind, const std::string& path,
                                                          int width, int height, int fps) {

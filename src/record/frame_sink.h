@@ -7,20 +7,9 @@
 #include <string>
 
 #include "common/result.h"
+#include "output_kind.h"
 
 namespace ostrel::record {
-
-// What a rendered recording becomes, chosen by the output path.
-enum class OutputKind { PngFrames, WebM, Mov, Mp4 };
-
-// A path ending in '/' is a folder of PNG frames; otherwise the extension,
-// in any case, names the container. Nothing for any other path.
-std::optional<OutputKind> outputKindOf(const std::string& path);
-
-// True for the kinds whose video keeps an alpha channel.
-bool keepsAlpha(OutputKind kind);
-// True for the kinds whose pictures need even sides (4:2:0 chroma).
-bool needsEvenSize(OutputKind kind);
 
 // Takes rendered frames in order and makes the output of them. Nothing is
 // left under the output path that is not a complete, playable file: a

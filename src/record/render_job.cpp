@@ -61,7 +61,7 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
                              skin::Skin& skin, skin::Background& background,
                              const display::DisplaySettings& settings, const RenderHooks& hooks) {
     const auto kind = outputKindOf(request.output);
-    if (!kind) return failed("The output must end in .webm, .mov, .mp4 or /: " + request.output);
+    if (!kind) return failed("The output must end in " + outputEndings() + ": " + request.output);
     common::Result<RecordingFile> recording = openRecording(request.recording);
     if (!recording.ok()) return failed(recording.error);
     RecordingReader& reader = *recording.value.reader;

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -16,24 +17,20 @@ namespace ostrel::record {
 
 namespace {
 
-// Encoder, container and pixel format of each kind.
+// Encoder, container and pixel format of each kind, as the output kinds'
+// table gives them.
 struct Format {
-    const char* encoder;
-    const char* container;
+    std::string encoder;
+    std::string container;
     AVPixelFormat pixels;
 };
 
-// prores_aw writes the same ProRes 4444 with alpha at over three times the
-// speed of prores_ks, but only for an even width; an odd one keeps prores_ks.
 Format formatOf(OutputKind kind, int width) {
-    switch (kind) {
-        case OutputKind::WebM:
-            return {"libvpx-vp9", "webm", AV_PIX_FMT_YUVA420P};
-        case OutputKind::Mov:
-            return {width % 2 == 0 ? "prores_aw" : "prores_ks", "mov", AV_PIX_FMT_YUVA444P10LE};
-        default:
-            return {"libx264", "mp4", AV_PIX_FMT_YUV420P};
-    }
+    const OutputKindInfo& info = outputKindInfo(kind);
+    const bool odd = width % 2 != 0 && !info.odd_encoder.empty();
+    const std::string pixels(info.pixel_format);
+    return {std::string(odd ? info.odd_encoder : info.encoder), std::string(info.container),
+            av_get_pix_fmt(pixels.c_str())};
 }
 
 struct EncoderOption {
@@ -176,7 +173,7 @@ common::Result<> VideoFile::setEncoderOptions(OutputKind kind, const char* encod
 
 common::Result<> VideoFile::openEncoder(OutputKind kind) {
     const Format format = formatOf(kind, width_);
-    const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder);
+    const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoder.c_str());
     if (!encoder) return fail(std::string("No ") + format.encoder + " encoder in FFmpeg", 0);
     codec_.reset(avcodec_alloc_context3(encoder));
     if (!codec_) return fail("Out of memory", 0);
@@ -187,7 +184,7 @@ common::Result<> VideoFile::openEncoder(OutputKind kind) {
     codec_->framerate = AVRational{fps_, 1};
     tagColours(codec_->color_range, codec_->colorspace, codec_->color_primaries, codec_->color_trc);
     codec_->thread_count = 0;  // as many as the machine has
-    common::Result<> options = setEncoderOptions(kind, format.encoder);
+    common::Result<> options = setEncoderOptions(kind, format.encoder.c_str());
     if (!options.ok()) return options;
     if (kind != OutputKind::Mov) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     const int opened = avcodec_open2(codec_.get(), encoder, nullptr);
@@ -199,8 +196,8 @@ common::Result<> VideoFile::openEncoder(OutputKind kind) {
 common::Result<> VideoFile::openContainer(OutputKind kind) {
     const Format format = formatOf(kind, width_);
     AVFormatContext* made = nullptr;
-    int result =
-        avformat_alloc_output_context2(&made, nullptr, format.container, part_path_.c_str());
+    int result = avformat_alloc_output_context2(&made, nullptr, format.container.c_str(),
+                                                part_path_.c_str());
     format_.reset(made);
     if (result < 0 || !format_) return fail("Unable to start the container", result);
     stream_ = avformat_new_stream(format_.get(), nullptr);

@@ -1,5 +1,7 @@
 #include "diagnostics.h"
 
+#include "placed_text.h"
+
 namespace ostrel::skin {
 
 DiagnosticSink printWarnings(const common::Output& output) {
@@ -9,14 +11,24 @@ DiagnosticSink printWarnings(const common::Output& output) {
 }
 
 std::string diagnosticText(const Diagnostic& diagnostic) {
-    std::string text = diagnostic.file;
-    if (diagnostic.line > 0) text.append(":").append(std::to_string(diagnostic.line));
-    text.append(": ");
-    if (!diagnostic.element.empty()) text.append(diagnostic.element).append(": ");
+    return placedText(diagnostic.file, diagnostic.line, diagnostic.element,
+                      diagnosticMessage(diagnostic));
+}
+
+std::string diagnosticMessage(const Diagnostic& diagnostic) {
     if (diagnostic.kind == Diagnostic::Kind::left_out && !diagnostic.element.empty()) {
-        text.append("left out: ");
+        return "left out: " + diagnostic.message;
     }
-    return text.append(diagnostic.message);
+    return diagnostic.message;
+}
+
+std::string placedText(const std::string& file, int line, const std::string& element,
+                       const std::string& message) {
+    std::string text = file;
+    if (line > 0) text.append(":").append(std::to_string(line));
+    text.append(": ");
+    if (!element.empty()) text.append(element).append(": ");
+    return text.append(message);
 }
 
 std::string elementLabel(const std::string& tag, const std::string* name,

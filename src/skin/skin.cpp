@@ -120,7 +120,7 @@ void loadElements(const SkinDocument& document, std::string_view tag, const Load
 
 struct RootAttributes {
     std::string name;
-    common::Console console;
+    common::Console console = common::Console::nes;
     std::string author;
 };
 
@@ -132,28 +132,23 @@ std::string consoleNames() {
     return names;
 }
 
-// Why the root makes the document no skin; empty when it does not.
-std::string rootProblem(const DocumentElement& root) {
+// The root's own attributes, or why the root makes the document no skin.
+common::Result<RootAttributes> readRoot(const DocumentElement& root) {
     const Attributes& attributes = root.attributes;
-    if (root.tag != "skin") return "the root element is <" + root.tag + ">, not <skin>; not a skin";
-    if (!findAttribute(attributes, "name")) return "the skin has no name; not a skin";
-    const std::string* type = findAttribute(attributes, "type");
-    if (!type) return "the skin has no type; not a skin";
-    if (common::consoleNamed(*type)) return "";
-    return "type \"" + *type + "\" is none of " + consoleNames() + " (lower case); not a skin";
-}
-
-// The root's own attributes; nothing when the root is not a usable skin.
-std::optional<RootAttributes> readRoot(const DocumentElement& root, const ElementReport& report) {
-    const Attributes& attributes = root.attributes;
-    const std::string problem = rootProblem(root);
-    if (!problem.empty()) {
-        report.leaveOut(problem);
-        return std::nullopt;
+    if (root.tag != "skin") {
+        return {.error = "the root element is <" + root.tag + ">, not <skin>; not a skin"};
     }
-    return RootAttributes{*findAttribute(attributes, "name"),
-                          *common::consoleNamed(*findAttribute(attributes, "type")),
-                          textAttribute(attributes, "author", "")};
+    const std::string* name = findAttribute(attributes, "name");
+    if (!name) return {.error = "the skin has no name; not a skin"};
+    const std::string* type = findAttribute(attributes, "type");
+    if (!type) return {.error = "the skin has no type; not a skin"};
+    const std::optional<common::Console> console = common::consoleNamed(*type);
+    if (!console) {
+        return {.error = "type \"" + *type + "\" is none of " + consoleNames() +
+                         " (lower case); not a skin"};
+    }
+    return common::success(
+        RootAttributes{*name, *console, textAttribute(attributes, "author", "")});
 }
 
 }  // namespace
@@ -210,11 +205,14 @@ void Skin::load(const std::string& path, const std::string& program_dir, FontCac
     }
     dir = normalisedAbsolute(fs::path(path).parent_path().string());
     rel_dir = relativeSkinDir(dir, program_dir);
-    const auto root_attributes = readRoot(document.root, document_report);
-    if (!root_attributes) return;
-    name = root_attributes->name;
-    console = root_attributes->console;
-    author = root_attributes->author;
+    const common::Result<RootAttributes> root = readRoot(document.root);
+    if (!root.ok()) {
+        document_report.leaveOut(root.error);
+        return;
+    }
+    name = root.value.name;
+    console = root.value.console;
+    author = root.value.author;
     const LoadContext context{path, dir, diagnostics, images};
     // Kind by kind, so warnings come in this order rather than document order.
     loadBackgrounds(document, context, backgrounds);

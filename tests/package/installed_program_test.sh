@@ -4,10 +4,11 @@
 # must have the usual layout, and started as a normal user it must find its
 # bundled skins and save its settings in the XDG folder, not beside itself.
 #
-# Usage: installed_program_test.sh BUILD_DIR ADAPTER_SIMULATOR
+# Usage: installed_program_test.sh BUILD_DIR ADAPTER_SIMULATOR APP_ID
 set -euo pipefail
 build_dir=$1
 simulator=$2
+app_id=$3
 
 scratch=$(mktemp -d)
 sim_pid=
@@ -38,9 +39,9 @@ check_layout() {
   local prefix=$1
   for file in bin/ostrel libexec/ostrel/ostrel-adapter-sim share/man/man1/ostrel.1.gz \
               share/ostrel/icon.png share/ostrel/icon.ico \
-              share/applications/org.example.ostrel.desktop \
-              share/icons/hicolor/256x256/apps/org.example.ostrel.png \
-              share/metainfo/org.example.ostrel.metainfo.xml; do
+              "share/applications/$app_id.desktop" \
+              "share/icons/hicolor/256x256/apps/$app_id.png" \
+              "share/metainfo/$app_id.metainfo.xml"; do
     [ -f "$prefix/$file" ] || fail "$prefix/$file is missing"
   done
   compgen -G "$prefix/share/ostrel/skins/*/skin.xml" >/dev/null ||

@@ -18,11 +18,11 @@ namespace fs = std::filesystem;
 TEST(ProfileName, OnlyShortNamesOfLettersDigitsDashAndUnderscore) {
     for (const char* good :
          {"a", "P1", "player-2", "big_screen", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"}) {
-        EXPECT_EQ(profileNameProblem(good), "") << good;
+        EXPECT_TRUE(checkProfileName(good).ok()) << good;
     }
     for (const char* bad : {"", "..", ".", "a/b", "../x", "a b", "é", "a.b", "~", "a\nb",
                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456"}) {
-        const std::string problem = profileNameProblem(bad);
+        const std::string problem = checkProfileName(bad).error;
         EXPECT_NE(problem.find("1 to 32 letters"), std::string::npos) << bad;
     }
 }

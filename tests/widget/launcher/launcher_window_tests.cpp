@@ -228,6 +228,10 @@ TEST_F(LauncherTest, ShowCountersFollowsSettingAndSkin) {
     writeConfig("");
     build();
     EXPECT_TRUE(showCounters()->isChecked());  // the default is 1
+
+    writeConfig("show_counters=2\n");
+    build();
+    EXPECT_TRUE(showCounters()->isChecked()) << "a switch is on for any value but 0";
 }
 
 TEST_F(LauncherTest, PortRefreshReportsNewPortsOnceAndClearsUnknownText) {

@@ -93,15 +93,28 @@ TEST_F(SettingsDialogTest, OpensModalWithABoxPerGroupAndStoredValues) {
     EXPECT_EQ(spin("menu_font_size")->text(), "24");
 }
 
-// Stored numbers outside a spin box's range show clamped to the range, and
-// an on/off value other than 1 shows off.
+// Stored numbers outside a spin box's range show clamped to the range.
 TEST_F(SettingsDialogTest, OutOfRangeStoredValuesShowClamped) {
-    writeConfig("n64_dz=300\ngc_dz=-4\nmenu_font_size=5\ngc_dz_en=2\n");
+    writeConfig("n64_dz=300\ngc_dz=-4\nmenu_font_size=5\n");
     open();
     EXPECT_EQ(spin("n64_dz")->text(), "255");
     EXPECT_EQ(spin("gc_dz")->text(), "0");
     EXPECT_EQ(spin("menu_font_size")->text(), "10");
-    EXPECT_FALSE(check("gc_dz_en")->isChecked());
+}
+
+// A hand-edited switch reads as the display reads it: on for any value but
+// 0. Saving it untouched writes the 1 the box stands for, so Save never
+// turns off what the display had on.
+TEST_F(SettingsDialogTest, ASwitchIsOnForAnyValueButZeroAndSavesAsOne) {
+    writeConfig("gc_dz_en=2\nn64_dz_en=-1\nshow_menu=0\n");
+    open();
+    EXPECT_TRUE(check("gc_dz_en")->isChecked());
+    EXPECT_TRUE(check("n64_dz_en")->isChecked());
+    EXPECT_FALSE(check("show_menu")->isChecked());
+
+    dialog_->saveSettings();
+    EXPECT_EQ(configText(), testing::defaultSettingsText(
+                                {{"n64_dz_en", 1LL}, {"gc_dz_en", 1LL}, {"show_menu", 0LL}}));
 }
 
 TEST_F(SettingsDialogTest, RefusesEditsThatBreakTheRule) {
