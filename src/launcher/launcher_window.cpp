@@ -17,11 +17,13 @@
 #include "about_box.h"
 #include "common/console.h"
 #include "common/game_console.h"
-#include "common/version.h"
+#include "config/selection_keys.h"
+#include "config/setting_table.h"
 #include "failed_skins.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
 #include "port_problem.h"
+#include "port_watch.h"
 #include "restore.h"
 #include "selection_list.h"
 #include "settings_dialog.h"
@@ -32,7 +34,6 @@ namespace ostrel::launcher {
 
 namespace {
 
-constexpr int PORT_REFRESH_MS = 1000;
 constexpr int SELECTOR_WIDTH_CHARS = 45;
 constexpr int LIST_WIDTH_CHARS = 30;
 constexpr int LIST_HEIGHT_LINES = 10;
@@ -103,15 +104,14 @@ LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::
 // The steps keep the program's start-up order: the skins are loaded after
 // the main window and its device row exist and before the lists are built.
 void LauncherWindow::build(const LauncherOptions& options) {
-    extra_ports_ = options.extra_ports;
     profile_ = options.profiles.current;
-    port_claims_.folder = options.port_claims_folder;
     setWindowTitle(launcherTitle(profile_));
     doc_dir_ = QString::fromStdString(options.doc_dir);
     demo_ports_ = options.demo_ports;
-    setIcon(this);
+    about_icon_ = options.resources.file("icon.png");
+    setIcon(this, options.resources.file("icon.ico"));
     createSelectors();
-    armPortTimer();
+    watchPorts(options);
     placeDeviceRow();
     createGoButton();
     if (!options.browser_source_url.empty()) createBrowserSourceLine(options.browser_source_url);
@@ -158,11 +158,10 @@ void LauncherWindow::createSelectors() {
     grid_->addWidget(padded(frame, QMargins(0, 10, 0, 5)), 0, 0, 1, 2, Qt::AlignCenter);
 }
 
-void LauncherWindow::armPortTimer() {
-    port_timer_ = new QTimer(this);
-    port_timer_->setInterval(PORT_REFRESH_MS);
-    connect(port_timer_, &QTimer::timeout, this, &LauncherWindow::refreshPorts);
-    port_timer_->start();
+void LauncherWindow::watchPorts(const LauncherOptions& options) {
+    port_watch_ =
+        new PortWatch(ports_menu_, options.extra_ports, options.port_claims_folder, output_, this);
+    port_watch_->start();
 }
 
 void LauncherWindow::placeDeviceRow() {
@@ -226,9 +225,9 @@ void LauncherWindow::createOptionsFrame() {
     path_label_->setObjectName("path_label");
     show_counters_cb_ = new QCheckBox;
     show_counters_cb_->setObjectName("show_counters_cb");
-    const config::Value show_counters = cfg_.load("show_counters");
-    const long long* value = std::get_if<long long>(&show_counters);
-    show_counters_cb_->setChecked(value && *value == 1);
+    // Read as the display reads it: through the settings table, on for any
+    // integer but 0.
+    show_counters_cb_->setChecked(config::displaySettingsFrom(cfg_.loadAll()).show_counters);
     options->addWidget(padded(path_label_, QMargins(8, 0, 0, 0), LEFT), 0, 0);
     options->addWidget(new QLabel("Show counters:"), 0, 1, RIGHT);
     options->addWidget(padded(show_counters_cb_, QMargins(0, 0, 8, 0)), 0, 2, RIGHT);
@@ -264,7 +263,8 @@ void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
                         [this](const std::string& problem) { reportGoFailure(problem); });
     }
     QMenu* help = menuBar()->addMenu("Help");
-    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this, doc_dir_); });
+    connect(help->addAction("About"), &QAction::triggered, this,
+            [this] { about(this, doc_dir_, about_icon_); });
 }
 
 // Both combo boxes run their handler on every change of their text, typed or
@@ -282,56 +282,7 @@ void LauncherWindow::connectHandlers() {
 }
 
 void LauncherWindow::refreshPorts() {
-    old_ports_ = std::move(ports_);
-    ports_ = enumeratePorts(extra_ports_);
-    markClaimedPorts();
-    if (portsChanged(ports_, old_ports_)) {
-        const std::string chosen_device = chosenDevice();
-        devices_.clear();
-        // Replacing the entries must not touch the text: the check below
-        // decides whether the chosen port is still there.
-        const QString current = ports_menu_->currentText();
-        {
-            const QSignalBlocker blocker(ports_menu_);
-            ports_menu_->clear();
-            for (const PortEntry& port : ports_) {
-                ports_menu_->addItem(QString::fromStdString(shownText(port)));
-            }
-            ports_menu_->setCurrentIndex(-1);
-            ports_menu_->setEditText(current);
-        }
-        for (const PortEntry& port : ports_) {
-            devices_[shownText(port)] = port;
-            output_.debug("Detected device: " + port.display_text);
-        }
-        keepChosenPort(chosen_device);
-    }
-    if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
-    // A typed path to a device the scan does not list stays, and can Go.
-    if (isDevicePath(text(ports_menu_))) return;
-    ports_menu_->setEditText(QString());
-}
-
-void LauncherWindow::markClaimedPorts() {
-    if (port_claims_.folder.empty()) return;
-    for (PortEntry& port : ports_) port.in_use_by = port_claims_.holderOf(port.device);
-}
-
-std::string LauncherWindow::chosenDevice() const {
-    const auto chosen = devices_.find(text(ports_menu_));
-    return chosen == devices_.end() ? std::string() : chosen->second.device;
-}
-
-// A port that another copy takes or lets go changes its text in the list;
-// the choice follows it, so that only a port that went away is unselected.
-void LauncherWindow::keepChosenPort(const std::string& device) {
-    if (device.empty()) return;
-    for (const PortEntry& port : ports_) {
-        if (port.device != device) continue;
-        const QSignalBlocker blocker(ports_menu_);
-        ports_menu_->setEditText(QString::fromStdString(shownText(port)));
-        return;
-    }
+    port_watch_->refresh();
 }
 
 void LauncherWindow::typeChanged() {
@@ -405,9 +356,8 @@ const skin::Background* LauncherWindow::getSelectedBackground() const {
 void LauncherWindow::goClicked() {
     go_status_->hide();
     const std::string port = text(ports_menu_);
-    const auto device = devices_.find(port);
-    if (device != devices_.end()) {
-        handover_.device_name = device->second.device;
+    if (const auto listed = port_watch_->listedDevice(port)) {
+        handover_.device_name = *listed;
     } else if (isDevicePath(port)) {
         handover_.device_name = port;
     } else {
@@ -427,15 +377,15 @@ void LauncherWindow::goClicked() {
         dropGo();
         return;
     }
-    port_timer_->stop();
+    port_watch_->stop();
     close();
 }
 
 // Another copy reading the same port would take half of each packet; a
 // claims folder that cannot be used only costs the marks in the device list.
 bool LauncherWindow::claimSelectedPort() {
-    if (port_claims_.folder.empty()) return true;
-    link::ClaimResult claimed = port_claims_.claim(handover_.device_name, profile_);
+    if (!port_watch_->claimsPorts()) return true;
+    link::ClaimResult claimed = port_watch_->claim(handover_.device_name, profile_);
     if (claimed.holder) {
         const std::string who = claimed.holder->empty() ? "" : ", profile " + *claimed.holder;
         reportGoFailure(handover_.device_name + " is in use by Ostrel" + who +
@@ -466,13 +416,14 @@ bool LauncherWindow::openSelectedPort() {
 
 bool LauncherWindow::saveSelection() {
     config::Settings selection;
-    selection.set("type", text(types_menu_));
-    selection.set("port", oneLine(stableDeviceName(handover_.device_name)));
-    selection.set("skin", oneLine(handover_.current_skin->name));
-    selection.set("skin_dir", oneLine(handover_.current_skin->savedDir()));
-    selection.set("background", oneLine(handover_.current_background->name));
-    selection.set("background_image", oneLine(handover_.current_background->rel_image));
-    selection.set("show_counters", handover_.show_counters ? 1LL : 0LL);
+    using namespace config::selection_key;
+    selection.set(TYPE, text(types_menu_));
+    selection.set(PORT, oneLine(stableDeviceName(handover_.device_name)));
+    selection.set(SKIN, oneLine(handover_.current_skin->name));
+    selection.set(SKIN_DIR, oneLine(handover_.current_skin->savedDir()));
+    selection.set(BACKGROUND, oneLine(handover_.current_background->name));
+    selection.set(BACKGROUND_IMAGE, oneLine(handover_.current_background->rel_image));
+    selection.set(SHOW_COUNTERS, handover_.show_counters ? 1LL : 0LL);
     const config::SaveResult saved = cfg_.saveAll(selection);
     for (const std::string& warning : saved.warnings) output_.print("WARNING: " + warning);
     if (!saved.ok()) reportGoFailure("Could not save settings: " + saved.error);
@@ -509,7 +460,7 @@ void LauncherWindow::goFromCommandLine() {
 
 std::string LauncherWindow::whyGoIsDisabled() const {
     if (ports_menu_->currentText().isEmpty()) {
-        const auto saved = savedText(cfg_.loadAll(), "port");
+        const auto saved = savedText(cfg_.loadAll(), config::selection_key::PORT);
         if (!saved || saved->empty()) return "no port was saved. Choose the adapter's port.";
         return "the saved port " + *saved +
                " is not there. Plug the adapter in or choose its port.";
@@ -534,9 +485,9 @@ void LauncherWindow::restoreSelection(const config::Settings& saved) {
 }
 
 void LauncherWindow::restorePort(const config::Settings& saved) {
-    const auto port = savedText(saved, "port");
+    const auto port = savedText(saved, config::selection_key::PORT);
     const std::optional<std::size_t> row =
-        port ? findPortRow(ports_, *port) : std::optional<std::size_t>();
+        port ? port_watch_->rowOf(*port) : std::optional<std::size_t>();
     if (!row && !demo_ports_.empty()) {
         chooseDemoPort();
         return;
@@ -570,7 +521,8 @@ void LauncherWindow::restoreSkin(const config::Settings& saved) {
         rows.push_back(handover_.skins[index].get());
     auto row = findSkinRow(rows, saved);
     // A first start picks a skin whose window fits on the screen.
-    if (!savedText(saved, "skin") && !savedText(saved, "skin_dir")) {
+    if (!savedText(saved, config::selection_key::SKIN) &&
+        !savedText(saved, config::selection_key::SKIN_DIR)) {
         const QRect screen = this->screen()->availableGeometry();
         row = firstFittingRow(rows, screen.width(), screen.height());
     }
