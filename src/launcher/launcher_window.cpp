@@ -28,7 +28,6 @@
 #include "selection_list.h"
 #include "settings_dialog.h"
 #include "skin/discovery.h"
-#include "skin_order.h"
 
 namespace ostrel::launcher {
 
@@ -80,16 +79,10 @@ QString shownFolder(const skin::Skin& skin) {
     return dir;
 }
 
-std::string joined(const std::vector<std::string>& texts, const std::string& separator) {
-    std::string all;
-    for (const std::string& text : texts) all += (all.empty() ? "" : separator) + text;
-    return all;
-}
-
 }  // namespace
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::Output output)
-    : cfg_(cfg), handover_(handover), output_(std::move(output)) {
+    : cfg_(cfg), handover_(handover), output_(std::move(output)), skin_lists_(handover.skins) {
     setWindowTitle(launcherTitle(""));
     auto* central = new QWidget;
     grid_ = new QGridLayout(central);
@@ -130,19 +123,8 @@ void LauncherWindow::build(const LauncherOptions& options) {
     if (options.go) QTimer::singleShot(0, this, &LauncherWindow::goFromCommandLine);
 }
 
-// An empty skin list would leave the user guessing: the list itself and the
-// console say which folders were searched.
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
-    handover_.skins = skin::discoverSkinsIn(skin_roots, output_, failed_skins_);
-    for (const auto& skin : handover_.skins) {
-        skin_folder_of_.push_back(skin->folder == skin::SkinFolder::bundled ? 0 : 1);
-    }
-    if (!handover_.skins.empty()) return;
-    std::vector<std::string> folders;
-    folders.reserve(skin_roots.size());
-    for (const std::string& root : skin_roots) folders.push_back(root + "/skins");
-    no_skins_message_ = "No skins found in " + joined(folders, " or ");
-    output_.print("WARNING: " + no_skins_message_);
+    skin_lists_.load(skin_roots, output_);
 }
 
 void LauncherWindow::createSelectors() {
@@ -200,11 +182,9 @@ void LauncherWindow::createControllerRow() {
 }
 
 void LauncherWindow::createLists() {
-    skins_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
-    backgrounds_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
-    skins_listbox_->setObjectName("skins_listbox");
-    backgrounds_listbox_->setObjectName("backgrounds_listbox");
-    skins_listbox_->setPlaceholderText(QString::fromStdString(no_skins_message_));
+    skin_lists_.createLists(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
+    skins_listbox_ = skin_lists_.skinList();
+    backgrounds_listbox_ = skin_lists_.backgroundList();
     grid_->addWidget(new QLabel("Skin"), 1, 0, Qt::AlignCenter);
     grid_->addWidget(new QLabel("Background"), 1, 1, Qt::AlignCenter);
     grid_->addWidget(padded(skins_listbox_, QMargins(10, 0, 5, 0)), 2, 0);
@@ -238,12 +218,13 @@ void LauncherWindow::createOptionsFrame() {
 // Under the lists, so that a skin missing from them has its reason next
 // to them.
 void LauncherWindow::createFailedSkinsLine(QGridLayout* options) {
-    if (failed_skins_.empty()) return;
-    auto* line = new QLabel(failedSkinsLine(failed_skins_.size()));
+    if (skin_lists_.failed().empty()) return;
+    auto* line = new QLabel(failedSkinsLine(skin_lists_.failed().size()));
     line->setObjectName("failed_skins_line");
     line->setTextFormat(Qt::RichText);
     line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(line, &QLabel::linkActivated, this, [this] { showFailedSkins(failed_skins_, this); });
+    connect(line, &QLabel::linkActivated, this,
+            [this] { showFailedSkins(skin_lists_.failed(), this); });
     options->addWidget(padded(line, QMargins(8, 0, 8, 0), LEFT), 1, 0, 1, 3);
 }
 
@@ -292,22 +273,7 @@ void LauncherWindow::typeChanged() {
         chooseDemoPort();
         break;
     }
-    listed_skin_indices_.clear();
-    skins_listbox_->clear();
-    backgrounds_listbox_->clear();
-    const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
-    std::vector<const skin::Skin*> skins;
-    for (const auto& skin : handover_.skins) skins.push_back(skin.get());
-    for (const std::size_t i : listingOrder(skins, skin_folder_of_)) {
-        if (handover_.skins[i]->console != console) continue;
-        skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
-        listed_skin_indices_.push_back(i);
-    }
-    if (!handover_.skins.empty()) {
-        const QString none = "No skins for " + types_menu_->currentText();
-        skins_listbox_->setPlaceholderText(listed_skin_indices_.empty() ? none : QString());
-    }
-    skins_listbox_->selectOnly(0);
+    skin_lists_.listSkinsOf(types_menu_->currentText());
     skinChanged();
     backgrounds_listbox_->selectOnly(0);
     refreshGoButton();
@@ -315,11 +281,8 @@ void LauncherWindow::typeChanged() {
 
 void LauncherWindow::skinChanged() {
     const skin::Skin* skin = getSelectedSkin();
-    backgrounds_listbox_->clear();
+    skin_lists_.listBackgrounds();
     if (skin) {
-        for (const skin::Background& background : skin->backgrounds) {
-            backgrounds_listbox_->addItem(QString::fromStdString(background.name));
-        }
         path_label_->setText(shownFolder(*skin));
         // A disabled box keeps its value, and Go still saves it.
         show_counters_cb_->setEnabled(skin->hasCounters());
@@ -339,18 +302,11 @@ void LauncherWindow::refreshGoButton() {
 }
 
 skin::Skin* LauncherWindow::getSelectedSkin() const {
-    const int row = skins_listbox_->selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= listed_skin_indices_.size()) return nullptr;
-    return handover_.skins[listed_skin_indices_[row]].get();
+    return skin_lists_.selectedSkin();
 }
 
 const skin::Background* LauncherWindow::getSelectedBackground() const {
-    const skin::Skin* skin = getSelectedSkin();
-    const int row = backgrounds_listbox_->selectedRow();
-    if (!skin || row < 0 || static_cast<std::size_t>(row) >= skin->backgrounds.size()) {
-        return nullptr;
-    }
-    return &skin->backgrounds[row];
+    return skin_lists_.selectedBackground();
 }
 
 void LauncherWindow::goClicked() {
@@ -516,28 +472,11 @@ void LauncherWindow::chooseDemoPort() {
 }
 
 void LauncherWindow::restoreSkin(const config::Settings& saved) {
-    std::vector<const skin::Skin*> rows;
-    for (const std::size_t index : listed_skin_indices_)
-        rows.push_back(handover_.skins[index].get());
-    auto row = findSkinRow(rows, saved);
-    // A first start picks a skin whose window fits on the screen.
-    if (!savedText(saved, config::selection_key::SKIN) &&
-        !savedText(saved, config::selection_key::SKIN_DIR)) {
-        const QRect screen = this->screen()->availableGeometry();
-        row = firstFittingRow(rows, screen.width(), screen.height());
-    }
-    if (!row) return;
-    skins_listbox_->selectOnly(*row);
-    skinChanged();
+    if (skin_lists_.restoreSkin(saved, screen()->availableGeometry().size())) skinChanged();
 }
 
 void LauncherWindow::restoreBackground(const config::Settings& saved) {
-    const skin::Skin* skin = getSelectedSkin();
-    if (!skin) return;
-    const auto row = findBackgroundRow(skin->backgrounds, saved);
-    if (!row) return;
-    backgrounds_listbox_->selectOnly(*row);
-    refreshGoButton();
+    if (skin_lists_.restoreBackground(saved)) refreshGoButton();
 }
 
 }  // namespace ostrel::launcher

@@ -13,6 +13,7 @@
 #include "port_list.h"
 #include "profile_menu.h"
 #include "skin/discovery.h"
+#include "skin_lists.h"
 #include "window_icon.h"
 
 class QCheckBox;
@@ -113,10 +114,7 @@ private:
     std::string about_icon_;
     std::map<std::string, std::string> demo_ports_;
 
-    std::vector<std::size_t> listed_skin_indices_;  // skin list row -> index in skins
-    std::vector<std::size_t> skin_folder_of_;       // index in skins -> its skins folder
-    std::string no_skins_message_;                  // empty when skins were found
-    std::vector<skin::FailedSkin> failed_skins_;    // found, but not loaded
+    SkinLists skin_lists_;
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;
