@@ -5,7 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "option_help.h"
+
 namespace ostrel::app {
+
+// What a run does, worked out once from the options. Launcher covers a
+// live session, recorded with --record or not.
+enum class RunMode { Launcher, CheckSkins, Stats, Timeline, Preview, Render, Replay };
 
 struct CommandLine {
     // ShowHelp and ShowVersion: print `message` to standard output and exit.
@@ -13,12 +19,12 @@ struct CommandLine {
 
     Outcome outcome = Outcome::Run;
     std::string message;  // help text, or usage line and error
+    RunMode mode = RunMode::Launcher;
     bool debug = false;
     bool go = false;
     bool demo = false;               // --demo: offer simulated adapters
     std::vector<std::string> ports;  // extra device paths to offer
-    bool check_skins = false;
-    std::string check_skins_path;  // empty: the program's skins directory
+    std::string check_skins_path;    // empty: the program's skins directory
 
     // Recordings. At most one of the five paths is set.
     std::string record_path;    // --record: record the live session to this file
@@ -50,11 +56,5 @@ inline constexpr double PREVIEW_SCALE = 0.5;
 // Reads the program's arguments (the first entry is the program itself).
 // Help and errors name the program "ostrel" whatever the executable is called.
 CommandLine parseCommandLine(const QStringList& arguments);
-
-// "Ostrel VERSION" and a line break, for --version.
-std::string versionText();
-
-// The manual page ostrel(1) in roff, from the same option table as the help.
-std::string manPage();
 
 }  // namespace ostrel::app

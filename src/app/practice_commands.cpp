@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/paths.h"
 #include "config/atomic_file.h"
 #include "display/composition.h"
 #include "practice/png_canvas.h"
@@ -68,9 +67,10 @@ std::optional<PictureKind> pictureKindOf(const std::string& path) {
 
 common::Result<std::string> pngPicture(const practice::TimelineLayout& layout,
                                        const practice::InputHistory& history,
-                                       const practice::FrameGrid& grid) {
+                                       const practice::FrameGrid& grid,
+                                       const std::string& font_file) {
     common::Result<std::unique_ptr<practice::PngCanvas>> canvas =
-        practice::PngCanvas::create(layout.width, layout.height, common::fontFile());
+        practice::PngCanvas::create(layout.width, layout.height, font_file);
     if (!canvas.ok()) return {.error = std::move(canvas.error)};
     practice::drawTimeline(*canvas.value, layout, history, grid);
     return canvas.value->encoded();
@@ -79,14 +79,14 @@ common::Result<std::string> pngPicture(const practice::TimelineLayout& layout,
 // The picture's file, or the empty text after the error was printed.
 std::string drawPicture(PictureKind kind, const practice::TimelineLayout& layout,
                         const practice::InputHistory& history, const practice::FrameGrid& grid,
-                        const common::Output& output) {
+                        const std::string& font_file, const common::Output& output) {
     if (kind == PictureKind::svg) {
         practice::SvgCanvas canvas(layout.width, layout.height);
         practice::drawTimeline(canvas, layout, history, grid);
         return canvas.document();
     }
     TextRenderingGuard text_rendering(output);
-    common::Result<std::string> png = pngPicture(layout, history, grid);
+    common::Result<std::string> png = pngPicture(layout, history, grid, font_file);
     if (!png.ok()) {
         output.print("Error - no picture of " + std::to_string(layout.width) + " x " +
                      std::to_string(layout.height) + " pixels: " + png.error);
@@ -134,7 +134,8 @@ int runStats(const CommandLine& command_line, const config::Settings& saved,
     return 0;
 }
 
-int runTimeline(const CommandLine& command_line, const common::Output& output) {
+int runTimeline(const CommandLine& command_line, const std::string& font_file,
+                const common::Output& output) {
     const std::string& out = command_line.output_path;
     const auto kind = pictureKindOf(out);
     if (!kind) {
@@ -152,7 +153,7 @@ int runTimeline(const CommandLine& command_line, const common::Output& output) {
         layout.pixels_per_frame < practice::PIXELS_PER_FRAME) {
         noteWidthLimit(layout, output);
     }
-    const std::string picture = drawPicture(*kind, layout, *history, grid, output);
+    const std::string picture = drawPicture(*kind, layout, *history, grid, font_file, output);
     if (picture.empty()) return 1;
     const common::Result<> written = config::replaceFileContent(out, picture);
     if (!written.ok()) {

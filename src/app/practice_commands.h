@@ -15,7 +15,9 @@ int runStats(const CommandLine& command_line, const config::Settings& saved,
 
 // `ostrel --timeline FILE --output OUT`: draws the span's timeline to OUT,
 // an SVG or PNG file by its ending, replaced whole only once drawn.
-// Returns the exit status: 0 when written, 1 otherwise.
-int runTimeline(const CommandLine& command_line, const common::Output& output);
+// A PNG file's labels are drawn with `font_file`. Returns the exit status:
+// 0 when written, 1 otherwise.
+int runTimeline(const CommandLine& command_line, const std::string& font_file,
+                const common::Output& output);
 
 }  // namespace ostrel::app

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/paths.h"
 #include "display/display_list.h"
 #include "record/png_encoder.h"
 #include "record/preview_sheet.h"
@@ -63,7 +62,8 @@ bool writeSheet(const SDL_Surface* sheet, const std::string& path, const common:
 
 }  // namespace
 
-int runPreview(const CommandLine& command_line, const common::Output& output) {
+int runPreview(const CommandLine& command_line, const std::string& font_file,
+               const common::Output& output) {
     TextRenderingGuard text_rendering(output);  // declared first: it must outlive the skin's fonts
     const std::string path = skinFileOf(command_line.preview_dir);
     skin::FontCache fonts;
@@ -77,8 +77,7 @@ int runPreview(const CommandLine& command_line, const common::Output& output) {
         chosenBackgrounds(loaded, command_line.background_name, output);
     if (backgrounds.empty()) return 1;
 
-    const common::FontPtr font(
-        TTF_OpenFont(common::resource_path("font.ttf").c_str(), LABEL_POINTS));
+    const common::FontPtr font(TTF_OpenFont(font_file.c_str(), LABEL_POINTS));
     display::DisplaySettings settings;
     settings.show_counters = true;
     const common::SurfacePtr sheet =

@@ -9,7 +9,8 @@ namespace ostrel::app {
 // program does, renders its preview sheet offscreen and writes it as a PNG.
 // The loader's warnings go to `output`. Returns the exit status: 0 when
 // written, 1 when the skin does not load, the background is unknown or the
-// sheet cannot be written.
-int runPreview(const CommandLine& command_line, const common::Output& output);
+// sheet cannot be written. The labels are drawn with `font_file`.
+int runPreview(const CommandLine& command_line, const std::string& font_file,
+               const common::Output& output);
 
 }  // namespace ostrel::app

@@ -24,30 +24,27 @@ ProfileLock::~ProfileLock() = default;
 ProfileLock::ProfileLock(ProfileLock&&) noexcept = default;
 ProfileLock& ProfileLock::operator=(ProfileLock&&) noexcept = default;
 
-ProfileLock ProfileLock::take(const std::string& folder, const std::string& name,
-                              std::string& refusal) {
+common::Result<ProfileLock> ProfileLock::take(const std::string& folder, const std::string& name) {
     const std::string path = (std::filesystem::path(folder) / LOCK_FILE_NAME).string();
     auto lock = std::make_unique<QLockFile>(QString::fromStdString(path));
     // A lock is stale only when its process is gone, never for its age: a
     // session may well run for hours.
     lock->setStaleLockTime(0);
-    ProfileLock taken;
     if (lock->tryLock(0)) {
+        ProfileLock taken;
         taken.lock_ = std::move(lock);
-        return taken;
+        return common::success(std::move(taken));
     }
     switch (lock->error()) {
         case QLockFile::LockFailedError:
-            refusal = lockedMessage(*lock, name);
-            break;
+            return {.error = lockedMessage(*lock, name)};
         case QLockFile::PermissionError:
-            refusal = "Cannot open profile " + name + ": no permission to write in " + folder;
-            break;
+            return {.error =
+                        "Cannot open profile " + name + ": no permission to write in " + folder};
         default:
-            refusal = "Cannot open profile " + name + ": the lock " + path + " cannot be made";
-            break;
+            return {.error =
+                        "Cannot open profile " + name + ": the lock " + path + " cannot be made"};
     }
-    return taken;
 }
 
 }  // namespace ostrel::app

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "common/result.h"
+
 class QLockFile;
 
 namespace ostrel::app {
@@ -13,20 +15,19 @@ namespace ostrel::app {
 // by a process that no longer runs (killed, crashed) is taken over.
 class ProfileLock final {
 public:
+    ProfileLock() = default;  // holds nothing
     ~ProfileLock();
     ProfileLock(ProfileLock&&) noexcept;
     ProfileLock& operator=(ProfileLock&&) noexcept;
 
-    // Takes the lock of profile `name` in `folder`, which must exist. On
-    // failure `refusal` says why ("Profile NAME is already open (process
-    // PID)") and the returned lock holds nothing. A refusal writes nothing.
-    static ProfileLock take(const std::string& folder, const std::string& name,
-                            std::string& refusal);
+    // Takes the lock of profile `name` in `folder`, which must exist. A
+    // refusal says why ("Profile NAME is already open (process PID)") and
+    // writes nothing.
+    static common::Result<ProfileLock> take(const std::string& folder, const std::string& name);
 
     bool held() const { return lock_ != nullptr; }
 
 private:
-    ProfileLock() = default;
     std::unique_ptr<QLockFile> lock_;
 };
 

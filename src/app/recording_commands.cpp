@@ -63,7 +63,8 @@ std::unique_ptr<record::ReplaySource> openReplay(const CommandLine& command_line
 }  // namespace
 
 int runReplay(const CommandLine& command_line, const config::Settings& saved,
-              const std::vector<std::string>& skin_roots, const common::Output& output) {
+              const std::vector<std::string>& skin_roots, const common::ResourceFiles& resources,
+              const common::Output& output) {
     const std::string& path = command_line.replay_path;
     std::string console;
     if (!checkRecording(path, console, output)) return 1;
@@ -82,6 +83,7 @@ int runReplay(const CommandLine& command_line, const config::Settings& saved,
     link::LinkState link;
     link.device_name = path;  // the caption names the file instead of a port
     display::FrameLoopHooks hooks(output);
+    hooks.resources = resources;
     hooks.source = source.get();
     resetCountersOnRestart(*source, hooks, skin);
     const display::DisplaySettings settings = config::displaySettingsFrom(saved);

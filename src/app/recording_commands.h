@@ -16,9 +16,11 @@ namespace ostrel::app {
 // and plays it in the display window at its own pace, the caption naming
 // the file. Returns the exit status: 0 when the window was closed, 1 when
 // the recording or the skin cannot be used or the window cannot open.
-// Console lines go to `output`.
+// The window takes its icon and font from `resources`. Console lines go to
+// `output`.
 int runReplay(const CommandLine& command_line, const config::Settings& saved,
-              const std::vector<std::string>& skin_roots, const common::Output& output);
+              const std::vector<std::string>& skin_roots, const common::ResourceFiles& resources,
+              const common::Output& output);
 
 // Each pass of a looped replay counts from zero again, as the recording did,
 // on the skin on screen at that moment: starting with `first`, then each skin

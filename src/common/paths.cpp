@@ -7,11 +7,6 @@ namespace ostrel::common {
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string resource_dir_override;
-std::string font_file_override;
-}  // namespace
-
 std::string programDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -19,26 +14,13 @@ std::string programDir() {
     return exe.parent_path().string();
 }
 
-std::string resourceDir() {
-    if (!resource_dir_override.empty()) return resource_dir_override;
-    return fs::absolute(programDir()).string();
+std::string ResourceFiles::file(const std::string& name) const {
+    return (fs::path(dir) / name).string();
 }
 
-void setResourceDir(const std::string& dir) {
-    resource_dir_override = dir;
-}
-
-std::string resource_path(const std::string& relative_path) {
-    return (fs::path(resourceDir()) / relative_path).string();
-}
-
-std::string fontFile() {
-    if (!font_file_override.empty()) return font_file_override;
-    return resource_path("font.ttf");
-}
-
-void setFontFile(const std::string& path) {
-    font_file_override = path;
+ResourceFiles besideProgram() {
+    const std::string dir = fs::absolute(programDir()).string();
+    return {dir, (fs::path(dir) / "font.ttf").string()};
 }
 
 }  // namespace ostrel::common

@@ -8,18 +8,19 @@ namespace ostrel::common {
 // the current working directory. config.txt and the skins tree live here.
 std::string programDir();
 
-// The directory of the program's own resource files (font.ttf, icon.ico,
-// icon.png). Equal to programDir() unless a package supplies a data
-// directory of its own through setResourceDir().
-std::string resourceDir();
-void setResourceDir(const std::string& dir);
+// Where the program's own resource files are: icon.ico and icon.png (and
+// font.ttf when portable) in `dir`, and the display's font, which an
+// installed copy takes from the system. `main` works them out once and hands
+// them to the windows and commands that draw.
+struct ResourceFiles {
+    std::string dir;
+    std::string font_file;
 
-// resourceDir() joined with `relative_path`.
-std::string resource_path(const std::string& relative_path);
+    // `dir` joined with `name`.
+    std::string file(const std::string& name) const;
+};
 
-// The display's own font (DejaVu Sans Mono): font.ttf among the resources,
-// unless an installed copy names the system's file through setFontFile().
-std::string fontFile();
-void setFontFile(const std::string& path);
+// The resources of a copy run from its build folder: all beside the program.
+ResourceFiles besideProgram();
 
 }  // namespace ostrel::common

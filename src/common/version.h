@@ -1,9 +1,16 @@
 #pragma once
 
+#include <string>
+
 namespace ostrel {
 
-// Shown in the launcher's title, the display window's caption and About:
-// "V" and the project's version, which CMakeLists.txt alone writes.
-extern const char* const VERSION;
+// The project's version, which CMakeLists.txt alone writes: "1.6.1" for
+// --version and the manual page, and "V1.6.1" as About and the windows show it.
+extern const char* const VERSION_NUMBER;
+extern const char* const VERSION_LABEL;
+
+// The title of every window: "Ostrel - " and VERSION_LABEL, then " - " and
+// `detail` (the profile, or the device and size) unless it is empty.
+std::string windowTitle(const std::string& detail = "");
 
 }  // namespace ostrel

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "selection_keys.h"
+
 namespace ostrel::config {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr std::array BUILT_IN_SETTINGS = {
     SettingDescriptor{"gc_c_dz",             10,      0,    255,   Number, "GameCube C-Stick Deadzone", "Deadzone: ",             "steps",  "full tilt is 128", &DisplaySettings::gc_c_dz},
     SettingDescriptor{"show_menu",           1,       0,    1,     Switch, "Adapter Menu",              "Show If Open: ",         "",       "",                 &DisplaySettings::show_menu},
     SettingDescriptor{"menu_font_size",      16,      10,   30,    Number, "Adapter Menu",              "Font Size: ",            "points", "",                 &DisplaySettings::menu_font_size},
-    SettingDescriptor{"show_counters",       1,       0,    1,     None,   "",                          "",                       "",       "",                 &DisplaySettings::show_counters},
+    SettingDescriptor{selection_key::SHOW_COUNTERS, 1,       0,    1,     None,   "",                          "",                       "",       "",                 &DisplaySettings::show_counters},
     SettingDescriptor{"display_delay_ms",    0,       0,    5000,  Number, "Display",                   "Display delay (ms):",    "ms",     "",                 &DisplaySettings::display_delay_ms},
     SettingDescriptor{"browser_source_port", 0,       0,    65535, Number, "Browser Source",            "Browser source port:",   "",       "0 is off",         {}},
     SettingDescriptor{"reload_skins",        1,       0,    1,     Switch, "Display",                   "Reload skins when saved: ", "",    "",                 &DisplaySettings::reload_skins},

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "common/console.h"
+#include "common/paths.h"
 #include "common/sdl_handles.h"
 #include "console_mismatch.h"
 #include "display_state.h"
@@ -63,6 +64,7 @@ struct FrameLoopHooks {
     std::vector<MenuEntry> menu_entries;  // right-click menu entries after the first
     SkinObserver skin_reloaded;
     common::Output output;
+    common::ResourceFiles resources = common::besideProgram();  // the icon and the font
 };
 
 // The loop's bookkeeping between wakes.

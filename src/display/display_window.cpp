@@ -124,15 +124,15 @@ GraphicsLayer::~GraphicsLayer() {
 }
 
 std::string windowCaption(const std::string& device_name, int width, int height) {
-    return std::string("Ostrel - ") + VERSION + " - " + device_name + " (" + std::to_string(width) +
-           "x" + std::to_string(height) + ")";
+    return windowTitle(device_name + " (" + std::to_string(width) + "x" + std::to_string(height) +
+                       ")");
 }
 
 bool openDisplayWindow(DisplayPhase& phase) {
     DisplayState& state = phase.state;
     const common::Output& output = phase.hooks.output;
-    const common::SurfacePtr icon = loadIcon(common::resource_path("icon.png"), output);
-    const std::string font_path = common::fontFile();
+    const common::SurfacePtr icon = loadIcon(phase.hooks.resources.file("icon.png"), output);
+    const std::string& font_path = phase.hooks.resources.font_file;
     state.menu_font = loadFont(font_path, phase.settings.menu_font_size, output);
     state.font = loadFont(font_path, rcm_font_size, output);
     state.window_width = phase.background->width;

@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "common/paths.h"
 #include "common/version.h"
 #include "project_info.h"
 
@@ -20,17 +19,20 @@ QString aboutText(const QString& doc_dir) {
     const QString documentation =
         doc_dir.isEmpty() ? QString("README.md and docs/ in the source folder") : doc_dir;
     return QStringList{
-        QString("Ostrel %1").arg(VERSION), QString(),
-        QString(PROJECT_DESCRIPTION),      QString(),
-        QString(PROJECT_LICENCE),          QString("Documentation: %1").arg(documentation),
+        QString("Ostrel %1").arg(VERSION_LABEL),
+        QString(),
+        QString(PROJECT_DESCRIPTION),
+        QString(),
+        QString(PROJECT_LICENCE),
+        QString("Documentation: %1").arg(documentation),
     }
         .join('\n');
 }
 
-QMessageBox* about(QWidget* parent, const QString& doc_dir) {
+QMessageBox* about(QWidget* parent, const QString& doc_dir, const std::string& icon_file) {
     auto* box =
         new QMessageBox(QMessageBox::NoIcon, "About", aboutText(doc_dir), QMessageBox::Ok, parent);
-    const QPixmap icon(QString::fromStdString(common::resource_path("icon.png")));
+    const QPixmap icon(QString::fromStdString(icon_file));
     if (!icon.isNull()) {
         box->setIconPixmap(
             icon.scaled(ICON_SIZE, ICON_SIZE, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -18,22 +18,22 @@
 #include "common/console.h"
 #include "common/game_console.h"
 #include "common/version.h"
+#include "config/selection_keys.h"
 #include "config/setting_table.h"
 #include "failed_skins.h"
 #include "layout_helpers.h"
 #include "link/serial_link.h"
 #include "port_problem.h"
+#include "port_watch.h"
 #include "restore.h"
 #include "selection_list.h"
 #include "settings_dialog.h"
 #include "skin/discovery.h"
-#include "skin_order.h"
 
 namespace ostrel::launcher {
 
 namespace {
 
-constexpr int PORT_REFRESH_MS = 1000;
 constexpr int SELECTOR_WIDTH_CHARS = 45;
 constexpr int LIST_WIDTH_CHARS = 30;
 constexpr int LIST_HEIGHT_LINES = 10;
@@ -80,16 +80,10 @@ QString shownFolder(const skin::Skin& skin) {
     return dir;
 }
 
-std::string joined(const std::vector<std::string>& texts, const std::string& separator) {
-    std::string all;
-    for (const std::string& text : texts) all += (all.empty() ? "" : separator) + text;
-    return all;
-}
-
 }  // namespace
 
 LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::Output output)
-    : cfg_(cfg), handover_(handover), output_(std::move(output)) {
+    : cfg_(cfg), handover_(handover), output_(std::move(output)), skin_lists_(handover.skins) {
     setWindowTitle(launcherTitle(""));
     auto* central = new QWidget;
     grid_ = new QGridLayout(central);
@@ -104,15 +98,14 @@ LauncherWindow::LauncherWindow(config::Config& cfg, Handover& handover, common::
 // The steps keep the program's start-up order: the skins are loaded after
 // the main window and its device row exist and before the lists are built.
 void LauncherWindow::build(const LauncherOptions& options) {
-    extra_ports_ = options.extra_ports;
     profile_ = options.profiles.current;
-    port_claims_.folder = options.port_claims_folder;
     setWindowTitle(launcherTitle(profile_));
     doc_dir_ = QString::fromStdString(options.doc_dir);
     demo_ports_ = options.demo_ports;
-    setIcon(this);
+    about_icon_ = options.resources.file("icon.png");
+    setIcon(this, options.resources.file("icon.ico"));
     createSelectors();
-    armPortTimer();
+    watchPorts(options);
     placeDeviceRow();
     createGoButton();
     if (!options.browser_source_url.empty()) createBrowserSourceLine(options.browser_source_url);
@@ -131,19 +124,8 @@ void LauncherWindow::build(const LauncherOptions& options) {
     if (options.go) QTimer::singleShot(0, this, &LauncherWindow::goFromCommandLine);
 }
 
-// An empty skin list would leave the user guessing: the list itself and the
-// console say which folders were searched.
 void LauncherWindow::loadSkins(const std::vector<std::string>& skin_roots) {
-    handover_.skins = skin::discoverSkinsIn(skin_roots, output_, failed_skins_);
-    for (const auto& skin : handover_.skins) {
-        skin_folder_of_.push_back(skin->folder == skin::SkinFolder::bundled ? 0 : 1);
-    }
-    if (!handover_.skins.empty()) return;
-    std::vector<std::string> folders;
-    folders.reserve(skin_roots.size());
-    for (const std::string& root : skin_roots) folders.push_back(root + "/skins");
-    no_skins_message_ = "No skins found in " + joined(folders, " or ");
-    output_.print("WARNING: " + no_skins_message_);
+    skin_lists_.load(skin_roots, output_);
 }
 
 void LauncherWindow::createSelectors() {
@@ -159,11 +141,10 @@ void LauncherWindow::createSelectors() {
     grid_->addWidget(padded(frame, QMargins(0, 10, 0, 5)), 0, 0, 1, 2, Qt::AlignCenter);
 }
 
-void LauncherWindow::armPortTimer() {
-    port_timer_ = new QTimer(this);
-    port_timer_->setInterval(PORT_REFRESH_MS);
-    connect(port_timer_, &QTimer::timeout, this, &LauncherWindow::refreshPorts);
-    port_timer_->start();
+void LauncherWindow::watchPorts(const LauncherOptions& options) {
+    port_watch_ =
+        new PortWatch(ports_menu_, options.extra_ports, options.port_claims_folder, output_, this);
+    port_watch_->start();
 }
 
 void LauncherWindow::placeDeviceRow() {
@@ -202,11 +183,9 @@ void LauncherWindow::createControllerRow() {
 }
 
 void LauncherWindow::createLists() {
-    skins_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
-    backgrounds_listbox_ = new SelectionList(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
-    skins_listbox_->setObjectName("skins_listbox");
-    backgrounds_listbox_->setObjectName("backgrounds_listbox");
-    skins_listbox_->setPlaceholderText(QString::fromStdString(no_skins_message_));
+    skin_lists_.createLists(LIST_WIDTH_CHARS, LIST_HEIGHT_LINES);
+    skins_listbox_ = skin_lists_.skinList();
+    backgrounds_listbox_ = skin_lists_.backgroundList();
     grid_->addWidget(new QLabel("Skin"), 1, 0, Qt::AlignCenter);
     grid_->addWidget(new QLabel("Background"), 1, 1, Qt::AlignCenter);
     grid_->addWidget(padded(skins_listbox_, QMargins(10, 0, 5, 0)), 2, 0);
@@ -227,9 +206,9 @@ void LauncherWindow::createOptionsFrame() {
     path_label_->setObjectName("path_label");
     show_counters_cb_ = new QCheckBox;
     show_counters_cb_->setObjectName("show_counters_cb");
-    const config::Value show_counters = cfg_.load("show_counters");
-    const long long* value = std::get_if<long long>(&show_counters);
-    show_counters_cb_->setChecked(value && config::switchIsOn(*value));
+    // Read as the display reads it: through the settings table, on for any
+    // integer but 0.
+    show_counters_cb_->setChecked(config::displaySettingsFrom(cfg_.loadAll()).show_counters);
     options->addWidget(padded(path_label_, QMargins(8, 0, 0, 0), LEFT), 0, 0);
     options->addWidget(new QLabel("Show counters:"), 0, 1, RIGHT);
     options->addWidget(padded(show_counters_cb_, QMargins(0, 0, 8, 0)), 0, 2, RIGHT);
@@ -240,12 +219,13 @@ void LauncherWindow::createOptionsFrame() {
 // Under the lists, so that a skin missing from them has its reason next
 // to them.
 void LauncherWindow::createFailedSkinsLine(QGridLayout* options) {
-    if (failed_skins_.empty()) return;
-    auto* line = new QLabel(failedSkinsLine(failed_skins_.size()));
+    if (skin_lists_.failed().empty()) return;
+    auto* line = new QLabel(failedSkinsLine(skin_lists_.failed().size()));
     line->setObjectName("failed_skins_line");
     line->setTextFormat(Qt::RichText);
     line->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(line, &QLabel::linkActivated, this, [this] { showFailedSkins(failed_skins_, this); });
+    connect(line, &QLabel::linkActivated, this,
+            [this] { showFailedSkins(skin_lists_.failed(), this); });
     options->addWidget(padded(line, QMargins(8, 0, 8, 0), LEFT), 1, 0, 1, 3);
 }
 
@@ -265,7 +245,8 @@ void LauncherWindow::createMenuBar(const ProfileOptions& profiles) {
                         [this](const std::string& problem) { reportGoFailure(problem); });
     }
     QMenu* help = menuBar()->addMenu("Help");
-    connect(help->addAction("About"), &QAction::triggered, this, [this] { about(this, doc_dir_); });
+    connect(help->addAction("About"), &QAction::triggered, this,
+            [this] { about(this, doc_dir_, about_icon_); });
 }
 
 // Both combo boxes run their handler on every change of their text, typed or
@@ -283,56 +264,7 @@ void LauncherWindow::connectHandlers() {
 }
 
 void LauncherWindow::refreshPorts() {
-    old_ports_ = std::move(ports_);
-    ports_ = enumeratePorts(extra_ports_);
-    markClaimedPorts();
-    if (portsChanged(ports_, old_ports_)) {
-        const std::string chosen_device = chosenDevice();
-        devices_.clear();
-        // Replacing the entries must not touch the text: the check below
-        // decides whether the chosen port is still there.
-        const QString current = ports_menu_->currentText();
-        {
-            const QSignalBlocker blocker(ports_menu_);
-            ports_menu_->clear();
-            for (const PortEntry& port : ports_) {
-                ports_menu_->addItem(QString::fromStdString(shownText(port)));
-            }
-            ports_menu_->setCurrentIndex(-1);
-            ports_menu_->setEditText(current);
-        }
-        for (const PortEntry& port : ports_) {
-            devices_[shownText(port)] = port;
-            output_.debug("Detected device: " + port.display_text);
-        }
-        keepChosenPort(chosen_device);
-    }
-    if (ports_menu_->findText(ports_menu_->currentText()) >= 0) return;
-    // A typed path to a device the scan does not list stays, and can Go.
-    if (isDevicePath(text(ports_menu_))) return;
-    ports_menu_->setEditText(QString());
-}
-
-void LauncherWindow::markClaimedPorts() {
-    if (port_claims_.folder.empty()) return;
-    for (PortEntry& port : ports_) port.in_use_by = port_claims_.holderOf(port.device);
-}
-
-std::string LauncherWindow::chosenDevice() const {
-    const auto chosen = devices_.find(text(ports_menu_));
-    return chosen == devices_.end() ? std::string() : chosen->second.device;
-}
-
-// A port that another copy takes or lets go changes its text in the list;
-// the choice follows it, so that only a port that went away is unselected.
-void LauncherWindow::keepChosenPort(const std::string& device) {
-    if (device.empty()) return;
-    for (const PortEntry& port : ports_) {
-        if (port.device != device) continue;
-        const QSignalBlocker blocker(ports_menu_);
-        ports_menu_->setEditText(QString::fromStdString(shownText(port)));
-        return;
-    }
+    port_watch_->refresh();
 }
 
 void LauncherWindow::typeChanged() {
@@ -342,22 +274,7 @@ void LauncherWindow::typeChanged() {
         chooseDemoPort();
         break;
     }
-    listed_skin_indices_.clear();
-    skins_listbox_->clear();
-    backgrounds_listbox_->clear();
-    const auto console = common::consoleNamed(types_menu_->currentText().toLower().toStdString());
-    std::vector<const skin::Skin*> skins;
-    for (const auto& skin : handover_.skins) skins.push_back(skin.get());
-    for (const std::size_t i : listingOrder(skins, skin_folder_of_)) {
-        if (handover_.skins[i]->console != console) continue;
-        skins_listbox_->addItem(QString::fromStdString(handover_.skins[i]->name));
-        listed_skin_indices_.push_back(i);
-    }
-    if (!handover_.skins.empty()) {
-        const QString none = "No skins for " + types_menu_->currentText();
-        skins_listbox_->setPlaceholderText(listed_skin_indices_.empty() ? none : QString());
-    }
-    skins_listbox_->selectOnly(0);
+    skin_lists_.listSkinsOf(types_menu_->currentText());
     skinChanged();
     backgrounds_listbox_->selectOnly(0);
     refreshGoButton();
@@ -365,11 +282,8 @@ void LauncherWindow::typeChanged() {
 
 void LauncherWindow::skinChanged() {
     const skin::Skin* skin = getSelectedSkin();
-    backgrounds_listbox_->clear();
+    skin_lists_.listBackgrounds();
     if (skin) {
-        for (const skin::Background& background : skin->backgrounds) {
-            backgrounds_listbox_->addItem(QString::fromStdString(background.name));
-        }
         path_label_->setText(shownFolder(*skin));
         // A disabled box keeps its value, and Go still saves it.
         show_counters_cb_->setEnabled(skin->hasCounters());
@@ -389,26 +303,18 @@ void LauncherWindow::refreshGoButton() {
 }
 
 skin::Skin* LauncherWindow::getSelectedSkin() const {
-    const int row = skins_listbox_->selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= listed_skin_indices_.size()) return nullptr;
-    return handover_.skins[listed_skin_indices_[row]].get();
+    return skin_lists_.selectedSkin();
 }
 
 const skin::Background* LauncherWindow::getSelectedBackground() const {
-    const skin::Skin* skin = getSelectedSkin();
-    const int row = backgrounds_listbox_->selectedRow();
-    if (!skin || row < 0 || static_cast<std::size_t>(row) >= skin->backgrounds.size()) {
-        return nullptr;
-    }
-    return &skin->backgrounds[row];
+    return skin_lists_.selectedBackground();
 }
 
 void LauncherWindow::goClicked() {
     go_status_->hide();
     const std::string port = text(ports_menu_);
-    const auto device = devices_.find(port);
-    if (device != devices_.end()) {
-        handover_.device_name = device->second.device;
+    if (const auto listed = port_watch_->listedDevice(port)) {
+        handover_.device_name = *listed;
     } else if (isDevicePath(port)) {
         handover_.device_name = port;
     } else {
@@ -428,15 +334,15 @@ void LauncherWindow::goClicked() {
         dropGo();
         return;
     }
-    port_timer_->stop();
+    port_watch_->stop();
     close();
 }
 
 // Another copy reading the same port would take half of each packet; a
 // claims folder that cannot be used only costs the marks in the device list.
 bool LauncherWindow::claimSelectedPort() {
-    if (port_claims_.folder.empty()) return true;
-    link::ClaimResult claimed = port_claims_.claim(handover_.device_name, profile_);
+    if (!port_watch_->claimsPorts()) return true;
+    link::ClaimResult claimed = port_watch_->claim(handover_.device_name, profile_);
     if (claimed.holder) {
         const std::string who = claimed.holder->empty() ? "" : ", profile " + *claimed.holder;
         reportGoFailure(handover_.device_name + " is in use by Ostrel" + who +
@@ -467,13 +373,14 @@ bool LauncherWindow::openSelectedPort() {
 
 bool LauncherWindow::saveSelection() {
     config::Settings selection;
-    selection.set("type", text(types_menu_));
-    selection.set("port", oneLine(stableDeviceName(handover_.device_name)));
-    selection.set("skin", oneLine(handover_.current_skin->name));
-    selection.set("skin_dir", oneLine(handover_.current_skin->savedDir()));
-    selection.set("background", oneLine(handover_.current_background->name));
-    selection.set("background_image", oneLine(handover_.current_background->rel_image));
-    selection.set("show_counters", handover_.show_counters ? 1LL : 0LL);
+    using namespace config::selection_key;
+    selection.set(TYPE, text(types_menu_));
+    selection.set(PORT, oneLine(stableDeviceName(handover_.device_name)));
+    selection.set(SKIN, oneLine(handover_.current_skin->name));
+    selection.set(SKIN_DIR, oneLine(handover_.current_skin->savedDir()));
+    selection.set(BACKGROUND, oneLine(handover_.current_background->name));
+    selection.set(BACKGROUND_IMAGE, oneLine(handover_.current_background->rel_image));
+    selection.set(SHOW_COUNTERS, handover_.show_counters ? 1LL : 0LL);
     const config::SaveResult saved = cfg_.saveAll(selection);
     for (const std::string& warning : saved.warnings) output_.print("WARNING: " + warning);
     if (!saved.ok()) reportGoFailure("Could not save settings: " + saved.error);
@@ -510,7 +417,7 @@ void LauncherWindow::goFromCommandLine() {
 
 std::string LauncherWindow::whyGoIsDisabled() const {
     if (ports_menu_->currentText().isEmpty()) {
-        const auto saved = savedText(cfg_.loadAll(), "port");
+        const auto saved = savedText(cfg_.loadAll(), config::selection_key::PORT);
         if (!saved || saved->empty()) return "no port was saved. Choose the adapter's port.";
         return "the saved port " + *saved +
                " is not there. Plug the adapter in or choose its port.";
@@ -535,9 +442,9 @@ void LauncherWindow::restoreSelection(const config::Settings& saved) {
 }
 
 void LauncherWindow::restorePort(const config::Settings& saved) {
-    const auto port = savedText(saved, "port");
+    const auto port = savedText(saved, config::selection_key::PORT);
     const std::optional<std::size_t> row =
-        port ? findPortRow(ports_, *port) : std::optional<std::size_t>();
+        port ? port_watch_->rowOf(*port) : std::optional<std::size_t>();
     if (!row && !demo_ports_.empty()) {
         chooseDemoPort();
         return;
@@ -566,27 +473,11 @@ void LauncherWindow::chooseDemoPort() {
 }
 
 void LauncherWindow::restoreSkin(const config::Settings& saved) {
-    std::vector<const skin::Skin*> rows;
-    for (const std::size_t index : listed_skin_indices_)
-        rows.push_back(handover_.skins[index].get());
-    auto row = findSkinRow(rows, saved);
-    // A first start picks a skin whose window fits on the screen.
-    if (!savedText(saved, "skin") && !savedText(saved, "skin_dir")) {
-        const QRect screen = this->screen()->availableGeometry();
-        row = firstFittingRow(rows, screen.width(), screen.height());
-    }
-    if (!row) return;
-    skins_listbox_->selectOnly(*row);
-    skinChanged();
+    if (skin_lists_.restoreSkin(saved, screen()->availableGeometry().size())) skinChanged();
 }
 
 void LauncherWindow::restoreBackground(const config::Settings& saved) {
-    const skin::Skin* skin = getSelectedSkin();
-    if (!skin) return;
-    const auto row = findBackgroundRow(skin->backgrounds, saved);
-    if (!row) return;
-    backgrounds_listbox_->selectOnly(*row);
-    refreshGoButton();
+    if (skin_lists_.restoreBackground(saved)) refreshGoButton();
 }
 
 }  // namespace ostrel::launcher

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "common/console.h"
+#include "common/paths.h"
 #include "config/config.h"
 #include "handover.h"
 #include "link/port_claims.h"
 #include "port_list.h"
 #include "profile_menu.h"
 #include "skin/discovery.h"
+#include "skin_lists.h"
 #include "window_icon.h"
 
 class QCheckBox;
@@ -23,6 +25,7 @@ class QTimer;
 
 namespace ostrel::launcher {
 
+class PortWatch;
 class SelectionList;
 
 struct LauncherOptions {
@@ -45,6 +48,8 @@ struct LauncherOptions {
     // --demo's simulated adapters by console name ("nes", ... "gamecube"):
     // the one of the chosen controller is chosen when no saved port is there.
     std::map<std::string, std::string> demo_ports;
+    // The program's icons.
+    common::ResourceFiles resources = common::besideProgram();
 };
 
 // The selection window. Construction only creates the empty main window with
@@ -75,7 +80,7 @@ public:
 
 private:
     void createSelectors();
-    void armPortTimer();
+    void watchPorts(const LauncherOptions& options);
     void placeDeviceRow();
     void createGoButton();
     void createBrowserSourceLine(const std::string& url);
@@ -96,9 +101,6 @@ private:
     bool claimSelectedPort();
     bool openSelectedPort();
     bool saveSelection();
-    void markClaimedPorts();
-    void keepChosenPort(const std::string& device);
-    std::string chosenDevice() const;
     void dropGo();
     void reportGoFailure(const std::string& message);
     void goFromCommandLine();
@@ -107,25 +109,18 @@ private:
     config::Config& cfg_;
     Handover& handover_;
     common::Output output_;
-    std::vector<std::string> extra_ports_;
     std::string profile_;
-    link::PortClaims port_claims_;
     QString doc_dir_;
+    std::string about_icon_;
     std::map<std::string, std::string> demo_ports_;
 
-    std::vector<PortEntry> ports_;
-    std::vector<PortEntry> old_ports_;
-    std::map<std::string, PortEntry> devices_;      // shown text -> the port
-    std::vector<std::size_t> listed_skin_indices_;  // skin list row -> index in skins
-    std::vector<std::size_t> skin_folder_of_;       // index in skins -> its skins folder
-    std::string no_skins_message_;                  // empty when skins were found
-    std::vector<skin::FailedSkin> failed_skins_;    // found, but not loaded
+    SkinLists skin_lists_;
 
     QGridLayout* grid_ = nullptr;
     QGridLayout* selection_grid_ = nullptr;
     QComboBox* ports_menu_ = nullptr;
     QComboBox* types_menu_ = nullptr;
-    QTimer* port_timer_ = nullptr;
+    PortWatch* port_watch_ = nullptr;
     QPushButton* go_button_ = nullptr;
     QLabel* go_status_ = nullptr;
     SelectionList* skins_listbox_ = nullptr;

@@ -11,9 +11,7 @@
 namespace ostrel::launcher {
 
 QString launcherTitle(const std::string& profile) {
-    QString title = QString("Ostrel - %1").arg(VERSION);
-    if (!profile.empty()) title += " - " + QString::fromStdString(profile);
-    return title;
+    return QString::fromStdString(windowTitle(profile));
 }
 
 void showProfileRefusal(const std::string& profile, const std::string& message) {

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace ostrel::launcher {
 
-// "Ostrel - V1.6.1", or "Ostrel - V1.6.1 - NAME" with profile NAME open.
+// The program's window title, followed by the profile's name when one is open.
 QString launcherTitle(const std::string& profile);
 
 // Tells the user that this copy cannot open its profile (the profile's lock

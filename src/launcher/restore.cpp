@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/game_console.h"
+#include "config/selection_keys.h"
 
 namespace ostrel::launcher {
 
@@ -34,7 +35,7 @@ std::optional<std::string> savedText(const config::Settings& saved, const std::s
 }
 
 std::optional<int> findTypeIndex(const config::Settings& saved) {
-    const auto type = savedText(saved, "type");
+    const auto type = savedText(saved, config::selection_key::TYPE);
     if (!type) return std::nullopt;
     const std::string wanted = lowerCase(*type);
     const auto consoles = common::consoles();
@@ -46,8 +47,8 @@ std::optional<int> findTypeIndex(const config::Settings& saved) {
 
 std::optional<int> findSkinRow(const std::vector<const skin::Skin*>& rows,
                                const config::Settings& saved) {
-    const auto name = savedText(saved, "skin");
-    const auto dir = savedText(saved, "skin_dir");
+    const auto name = savedText(saved, config::selection_key::SKIN);
+    const auto dir = savedText(saved, config::selection_key::SKIN_DIR);
     using Pass = std::function<bool(const skin::Skin* const&)>;
     std::vector<Pass> passes;
     // A file from an earlier version saved rel_dir for every skin; its
@@ -69,8 +70,8 @@ std::optional<int> findSkinRow(const std::vector<const skin::Skin*>& rows,
 
 std::optional<int> findBackgroundRow(const std::vector<skin::Background>& backgrounds,
                                      const config::Settings& saved) {
-    const auto name = savedText(saved, "background");
-    const auto image = savedText(saved, "background_image");
+    const auto name = savedText(saved, config::selection_key::BACKGROUND);
+    const auto image = savedText(saved, config::selection_key::BACKGROUND_IMAGE);
     using Pass = std::function<bool(const skin::Background&)>;
     std::vector<Pass> passes;
     if (name && image) {

@@ -54,7 +54,8 @@ SettingsDialog::SettingsDialog(config::Config& cfg, common::Output output, QWidg
     : QDialog(parent), cfg_(cfg), output_(std::move(output)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setIcon(this);
+    // The launcher's icon: the dialog belongs to it.
+    if (parent) setWindowIcon(parent->windowIcon());
     setWindowTitle("Ostrel Settings");
     createLayout();
     loadSettings();

@@ -3,12 +3,10 @@
 #include <QIcon>
 #include <QWidget>
 
-#include "common/paths.h"
-
 namespace ostrel::launcher {
 
-void setIcon(QWidget* window) {
-    window->setWindowIcon(QIcon(QString::fromStdString(common::resource_path("icon.ico"))));
+void setIcon(QWidget* window, const std::string& icon_file) {
+    window->setWindowIcon(QIcon(QString::fromStdString(icon_file)));
 }
 
 }  // namespace ostrel::launcher

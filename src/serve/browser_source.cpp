@@ -51,6 +51,9 @@ void BrowserSource::publish(std::string message) {
 }
 
 void BrowserSource::serveFiles(SkinFiles files) {
+    // Held for the same reason as in publish(): a skin reload may come while
+    // another thread stops the server.
+    const std::lock_guard lock(worker_mutex_);
     if (!worker_) return;
     ServerWorker* worker = worker_.get();
     QMetaObject::invokeMethod(

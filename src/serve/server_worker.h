@@ -2,29 +2,32 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <QTcpSocket>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "browser_source.h"
 #include "http_request.h"
+#include "page_clients.h"
 #include "request_guard.h"
+#include "request_slots.h"
 
 class QTcpServer;
 class QWebSocket;
 class QWebSocketServer;
 
 // The server's objects and connections, living on the server thread. Every
-// method below runs there.
+// method below runs there. The worker listens, gives each request a slot,
+// routes it, and hands WebSocket upgrades on to the pages it serves.
 namespace ostrel::serve {
 
 class ServerWorker final : public QObject {
     Q_OBJECT
 
 public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = PageClients::Clock;
 
     ServerWorker(ServeOptions options, SkinFiles files);
     ~ServerWorker() override;
@@ -37,45 +40,26 @@ public:
     void closeAll();
 
 private:
-    // A plain HTTP connection holding one of the request slots.
-    struct Request {
-        QPointer<QTcpSocket> socket;
-        bool head_read = false;  // false: still waiting for its head
-    };
-
-    struct Client {
-        QWebSocket* socket = nullptr;
-        bool behind = false;  // data was still waiting at the last frame
-        Clock::time_point behind_since;
-    };
-
     void acceptConnections();
-    bool freeASlot();
-    void startRequest(QTcpSocket* socket);
     void readRequest(QTcpSocket* socket);
     bool refusedOnItsLine(QTcpSocket* socket, const QByteArray& received);
-    void headRead(QTcpSocket* socket);
     void refuse(QTcpSocket* socket, int status, const char* reason);
-    void releaseSlot(QTcpSocket* socket);
     void route(QTcpSocket* socket, const HttpRequest& request);
     void serveFile(QTcpSocket* socket, const HttpRequest& request);
     void upgrade(QTcpSocket* socket);
     void forgetClosedHandovers();
     void addClients();
     void adoptConnection(QWebSocket* page);
-    void dropClient(QWebSocket* socket);
-    bool fallenBehind(Client& client, Clock::time_point now);
 
     ServeOptions options_;
     SkinFiles files_;
     std::optional<RequestGuard> guard_;  // from the moment the port is known
-    QTcpServer* listener_ = nullptr;
-    QWebSocketServer* upgrader_ = nullptr;
-    std::vector<Client> clients_;
+    // Made on the server thread by listen(), and ended there by closeAll().
+    std::unique_ptr<QTcpServer> listener_;  // the parent of every accepted connection
+    std::unique_ptr<QWebSocketServer> upgrader_;
+    RequestSlots requests_;
+    PageClients pages_;
     std::vector<QPointer<QTcpSocket>> handed_over_;  // in the upgrader's hands
-    int upgrading_ = 0;              // connections handed to the upgrader, not yet clients
-    std::vector<Request> requests_;  // in the order they arrived
-    QString last_message_;
 };
 
 }  // namespace ostrel::serve

@@ -30,7 +30,7 @@ TEST(CommandLine, HelpNamesTheCommandOstrelAndTheDebugOption) {
 TEST(CommandLine, VersionPrintsNameAndVersion) {
     const CommandLine result = parse({"--version"});
     EXPECT_EQ(result.outcome, Outcome::ShowVersion);
-    EXPECT_EQ(result.message, "Ostrel " + std::string(ostrel::VERSION).substr(1) + "\n")
+    EXPECT_EQ(result.message, "Ostrel " + std::string(ostrel::VERSION_NUMBER) + "\n")
         << "the version without its V";
     EXPECT_EQ(result.message, versionText());
 }
@@ -66,9 +66,32 @@ TEST(CommandLine, ReadsTheProgramsOptions) {
 }
 
 TEST(CommandLine, CheckSkinsTakesAnOptionalPath) {
-    EXPECT_TRUE(parse({"--check-skins"}).check_skins);
+    EXPECT_EQ(parse({"--check-skins"}).mode, RunMode::CheckSkins);
     EXPECT_EQ(parse({"--check-skins"}).check_skins_path, "");
     EXPECT_EQ(parse({"--check-skins", "/tmp/skins"}).check_skins_path, "/tmp/skins");
+}
+
+// The mode is worked out once, here; the skin check goes first, as it
+// needs nothing else, and a recorded live session is still the launcher.
+TEST(CommandLine, EachRunModeFollowsFromItsOption) {
+    const struct {
+        std::initializer_list<const char*> args;
+        RunMode mode;
+    } cases[] = {
+        {{}, RunMode::Launcher},
+        {{"--record", "a.rec"}, RunMode::Launcher},
+        {{"--replay", "a.rec"}, RunMode::Replay},
+        {{"--render", "a.rec", "--output", "a.webm"}, RunMode::Render},
+        {{"--stats", "a.rec"}, RunMode::Stats},
+        {{"--timeline", "a.rec", "--output", "a.svg"}, RunMode::Timeline},
+        {{"--preview", "skin", "--output", "a.png"}, RunMode::Preview},
+        {{"--check-skins", "--stats", "a.rec"}, RunMode::CheckSkins},
+    };
+    for (const auto& [args, mode] : cases) {
+        const CommandLine result = parse(args);
+        EXPECT_EQ(result.outcome, Outcome::Run) << result.message;
+        EXPECT_EQ(result.mode, mode) << *args.begin();
+    }
 }
 
 TEST(CommandLine, ServeTakesAPortOrAnAddressWithPort) {

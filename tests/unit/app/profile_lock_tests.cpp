@@ -25,25 +25,25 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 
 TEST(ProfileLock, ASecondHolderIsRefusedWithTheFirstsProcessAndWritesNothing) {
     TempDir dir;
-    std::string refusal;
-    const ProfileLock first = ProfileLock::take(dir.path().string(), "P1", refusal);
-    ASSERT_TRUE(first.held()) << refusal;
+    const common::Result<ProfileLock> first = ProfileLock::take(dir.path().string(), "P1");
+    ASSERT_TRUE(first.ok() && first.value.held()) << first.error;
     const auto files_before = filesIn(dir.path());
     const auto lock_time = fs::last_write_time(dir.path() / "profile.lock");
 
-    const ProfileLock second = ProfileLock::take(dir.path().string(), "P1", refusal);
-    EXPECT_FALSE(second.held());
-    EXPECT_EQ(refusal, "Profile P1 is already open (process " + std::to_string(::getpid()) + ")");
+    const common::Result<ProfileLock> second = ProfileLock::take(dir.path().string(), "P1");
+    EXPECT_FALSE(second.value.held());
+    EXPECT_EQ(second.error,
+              "Profile P1 is already open (process " + std::to_string(::getpid()) + ")");
     EXPECT_EQ(filesIn(dir.path()), files_before);
     EXPECT_EQ(fs::last_write_time(dir.path() / "profile.lock"), lock_time);
 }
 
 TEST(ProfileLock, IsFreeAgainOnceReleased) {
     TempDir dir;
-    std::string refusal;
-    { const ProfileLock first = ProfileLock::take(dir.path().string(), "P1", refusal); }
+    { const auto first = ProfileLock::take(dir.path().string(), "P1"); }
     EXPECT_FALSE(fs::exists(dir.path() / "profile.lock"));
-    EXPECT_TRUE(ProfileLock::take(dir.path().string(), "P1", refusal).held()) << refusal;
+    const common::Result<ProfileLock> again = ProfileLock::take(dir.path().string(), "P1");
+    EXPECT_TRUE(again.ok() && again.value.held()) << again.error;
 }
 
 // A process killed with the lock held leaves its file behind; that lock must
@@ -54,24 +54,23 @@ TEST(ProfileLock, ALockLeftByAKilledProcessIsTakenOver) {
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        std::string refusal;
-        const ProfileLock lock = ProfileLock::take(dir.path().string(), "P1", refusal);
-        if (::write(ready[1], lock.held() ? "y" : "n", 1) != 1) ::_exit(1);
+        const common::Result<ProfileLock> lock = ProfileLock::take(dir.path().string(), "P1");
+        if (::write(ready[1], lock.value.held() ? "y" : "n", 1) != 1) ::_exit(1);
         ::pause();
         ::_exit(0);
     }
     char answer = 0;
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
     ASSERT_EQ(answer, 'y');
-    std::string refusal;
-    EXPECT_FALSE(ProfileLock::take(dir.path().string(), "P1", refusal).held());
-    EXPECT_EQ(refusal, "Profile P1 is already open (process " + std::to_string(child) + ")");
+    const common::Result<ProfileLock> refused = ProfileLock::take(dir.path().string(), "P1");
+    EXPECT_FALSE(refused.value.held());
+    EXPECT_EQ(refused.error, "Profile P1 is already open (process " + std::to_string(child) + ")");
 
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ASSERT_TRUE(fs::exists(dir.path() / "profile.lock"));
-    refusal.clear();
-    EXPECT_TRUE(ProfileLock::take(dir.path().string(), "P1", refusal).held()) << refusal;
+    const common::Result<ProfileLock> taken_over = ProfileLock::take(dir.path().string(), "P1");
+    EXPECT_TRUE(taken_over.ok() && taken_over.value.held()) << taken_over.error;
     ::close(ready[0]);
     ::close(ready[1]);
 }

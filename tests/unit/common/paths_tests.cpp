@@ -17,9 +17,9 @@ TEST(Paths, ProgramDirIsTheExecutablesDirectoryWhateverTheWorkingDirectory) {
     EXPECT_EQ(dir, exe.parent_path().string());
 }
 
-TEST(Paths, ResourcePathJoinsTheResourceDirectory) {
-    EXPECT_EQ(resource_path("font.ttf"), programDir() + "/font.ttf");
-    setResourceDir("/opt/ostrel-data");
-    EXPECT_EQ(resource_path("icon.png"), "/opt/ostrel-data/icon.png");
-    setResourceDir("");
+TEST(Paths, ResourceFilesJoinTheirDirectory) {
+    EXPECT_EQ(besideProgram().file("icon.png"), programDir() + "/icon.png");
+    EXPECT_EQ(besideProgram().font_file, programDir() + "/font.ttf");
+    const ResourceFiles packaged{"/opt/ostrel-data", "/usr/share/fonts/mono.ttf"};
+    EXPECT_EQ(packaged.file("icon.png"), "/opt/ostrel-data/icon.png");
 }

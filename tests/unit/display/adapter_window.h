@@ -48,6 +48,7 @@ protected:
     }
     // Opens the window on the skin's first background.
     void openWindow(FrameLoopHooks hooks) {
+        hooks.resources = resources.files();
         ASSERT_TRUE(graphics.emplace(hooks.output).ok());
         phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
         ASSERT_TRUE(openDisplayWindow(*phase));

@@ -67,8 +67,8 @@ private:
 // Resource files as the program ships them, in a directory of their own.
 class Resources {
 public:
-    Resources() { common::setResourceDir(temp_.path().string()); }
-    ~Resources() { common::setResourceDir(""); }
+    // Where the display is told to find them.
+    common::ResourceFiles files() const { return {temp_.path().string(), temp_.file("font.ttf")}; }
     void install() const {
         ostrel::testing::writeSolidPng(temp_.file("icon.png"), 32, 32,
                                        ostrel::testing::Rgb{200, 100, 0});

@@ -43,6 +43,7 @@ protected:
     void open() {
         ASSERT_TRUE(graphics.emplace(printed.output()).ok());
         FrameLoopHooks hooks(printed.output());
+        hooks.resources = resources.files();
         hooks.clock = [this] { return now_us; };
         phase.emplace(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks));
         ASSERT_TRUE(openDisplayWindow(*phase));
@@ -86,8 +87,7 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     resources.install();
     open();
     EXPECT_EQ(printed.text(), "");
-    EXPECT_EQ(caption(),
-              "Ostrel - " + std::string(VERSION) + " - " + adapter.path() + " (400x300)");
+    EXPECT_EQ(caption(), windowTitle(adapter.path() + " (400x300)"));
     int width = 0, height = 0;
     SDL_GetWindowSize(phase->window.get(), &width, &height);
     EXPECT_EQ(width, 400);
@@ -123,8 +123,7 @@ TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
     frame();
     SDL_SetWindowSize(phase->window.get(), 800, 600);
     frame();
-    EXPECT_EQ(caption(),
-              "Ostrel - " + std::string(VERSION) + " - " + adapter.path() + " (800x600)");
+    EXPECT_EQ(caption(), windowTitle(adapter.path() + " (800x600)"));
     EXPECT_EQ(phase->state.window_width, 800);
     EXPECT_EQ(phase->state.window_height, 600);
     ASSERT_EQ(phase->state.gameDisplay->w, 800);
@@ -205,9 +204,9 @@ TEST(DisplayPhaseRun, QuitEndsWithStatusZeroAndClosesThePort) {
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     const DisplaySettings settings;
     const testing::RecordedOutput printed;
-    EXPECT_EQ(runDisplayPhase(link, settings, *skin, skin->backgrounds.at(0),
-                              FrameLoopHooks(printed.output())),
-              0);
+    FrameLoopHooks hooks(printed.output());
+    hooks.resources = resources.files();
+    EXPECT_EQ(runDisplayPhase(link, settings, *skin, skin->backgrounds.at(0), std::move(hooks)), 0);
     EXPECT_FALSE(link.ser);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }

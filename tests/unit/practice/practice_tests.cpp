@@ -83,7 +83,7 @@ class Practice : public ::testing::Test {
 protected:
     void SetUp() override {
         if (const char* runtime = std::getenv("OSTREL_TEST_RUNTIME_DIR")) {
-            common::setResourceDir(runtime);
+            font_file_ = common::ResourceFiles{runtime, ""}.file("font.ttf");
         }
         recording_ = dir_.write("run.txt", knownRecording());
     }
@@ -105,7 +105,7 @@ protected:
     int run(const app::CommandLine& command_line) {
         if (!command_line.stats_path.empty())
             return app::runStats(command_line, deadzoneOn(), printed_.output());
-        return app::runTimeline(command_line, printed_.output());
+        return app::runTimeline(command_line, font_file_, printed_.output());
     }
 
     // The words of the last printed line that starts with `first`.
@@ -124,6 +124,7 @@ protected:
     testing::TempDir dir_;
     std::string recording_;
     testing::RecordedOutput printed_;
+    std::string font_file_ = common::besideProgram().font_file;
 };
 
 using Row = std::vector<std::string>;

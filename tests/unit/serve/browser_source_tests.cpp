@@ -338,16 +338,17 @@ TEST_F(BrowserSourceTest, AnAddressInUseIsReportedAndNothingRuns) {
     source.publish("{}");  // harmless while stopped
 }
 
-// The frame loop publishes from its own thread while the program's thread
-// stops the server; the sanitizer build shows a publish that reached a
-// worker being destroyed.
-TEST_F(BrowserSourceTest, PublishingWhileStoppingIsSafe) {
+// The frame loop publishes, and hands over a reloaded skin's files, from
+// its own thread while the program's thread stops the server; the sanitizer
+// build shows a call that reached a worker being destroyed.
+TEST_F(BrowserSourceTest, PublishingAndServingNewFilesWhileStoppingIsSafe) {
     ASSERT_TRUE(start());
     std::atomic<bool> stopped = false;
     std::atomic<int> published = 0;
     std::thread frames([&] {
         while (!stopped || published < 100) {
             source.publish("{\"frame\":1}");
+            source.serveFiles(SkinFiles(*skin));
             ++published;
         }
     });

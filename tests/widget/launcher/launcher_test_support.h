@@ -83,10 +83,11 @@ protected:
     std::string configText() const { return testing::readFile(configPath()); }
     std::string configPath() const { return program_dir_.file("config.txt"); }
 
-    std::string browser_source_url_;     // given to the next build()
-    bool debug_lines_ = false;           // given to the next build()
-    launcher::ProfileOptions profiles_;  // given to the next build()
-    std::string port_claims_folder_;     // given to the next build()
+    std::string browser_source_url_;                             // given to the next build()
+    bool debug_lines_ = false;                                   // given to the next build()
+    launcher::ProfileOptions profiles_;                          // given to the next build()
+    std::string port_claims_folder_;                             // given to the next build()
+    common::ResourceFiles resources_ = common::besideProgram();  // given to the next build()
 
     LauncherWindow& build(std::vector<std::string> extra_ports = {}, bool go = false) {
         LauncherOptions options;
@@ -98,6 +99,7 @@ protected:
         options.browser_source_url = browser_source_url_;
         options.profiles = profiles_;
         options.port_claims_folder = port_claims_folder_;
+        options.resources = resources_;
         window_.reset();
         handover_ = {};
         window_ = std::make_unique<LauncherWindow>(cfg_, handover_, output());

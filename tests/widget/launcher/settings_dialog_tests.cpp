@@ -10,7 +10,6 @@
 #include <QSpinBox>
 #include <filesystem>
 
-#include "common/paths.h"
 #include "common/version.h"
 #include "config/setting_table.h"
 #include "launcher/about_box.h"
@@ -316,6 +315,7 @@ TEST_F(SettingsDialogTest, FailedSaveIsReportedAndKeepsTheDialogOpen) {
 }
 
 TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
+    resources_.dir = program_dir_.path().string();
     build();
     const QList<QAction*> menus = window_->menuBar()->actions();
     menus[0]->menu()->actions().at(0)->trigger();
@@ -326,9 +326,7 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
 
     // The About box shows the program's icon from the resources.
     testing::writeSolidPng(program_dir_.file("icon.png"), 16, 16, testing::Rgb{200, 20, 20});
-    common::setResourceDir(program_dir_.path().string());
     menus[1]->menu()->actions().at(0)->trigger();
-    common::setResourceDir("");
     auto* box = window_->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "About");
@@ -343,7 +341,7 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
 TEST(AboutBox, NamesVersionLicenceAndDocumentation) {
     const QStringList lines = launcher::aboutText("/usr/share/doc/ostrel").split('\n');
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], QString("Ostrel ") + VERSION);
+    EXPECT_EQ(lines[0], QString("Ostrel ") + VERSION_LABEL);
     EXPECT_TRUE(lines[4].contains("GPL-3.0-or-later")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], "Documentation: /usr/share/doc/ostrel");
     EXPECT_FALSE(launcher::aboutText("").contains("example"));
