@@ -23,6 +23,7 @@
 #include "locations.h"
 #include "practice_commands.h"
 #include "preview_command.h"
+#include "process_start.h"
 #include "profile_lock.h"
 #include "recording_commands.h"
 #include "render_command.h"
@@ -32,12 +33,6 @@
 #include "text_rendering_guard.h"
 
 namespace {
-
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
 
 // The skin checker needs neither a window nor a display. By default it checks
 // the bundled skins.
@@ -73,10 +68,11 @@ ostrel::launcher::ProfileOptions profileOptions(const ostrel::app::Locations& lo
 
 int main(int argc, char** argv) {
     using namespace ostrel;
+    app::prepareProcess();
 
     // The command line is read before the toolkit starts, so that help, errors
     // and the skin check work on a machine without a display too.
-    const app::CommandLine command_line = app::parseCommandLine(argumentsOf(argc, argv));
+    const app::CommandLine command_line = app::parseCommandLine(app::commandArguments(argc, argv));
     if (command_line.outcome == app::CommandLine::Outcome::ShowHelp ||
         command_line.outcome == app::CommandLine::Outcome::ShowVersion) {
         std::cout << command_line.message << std::flush;

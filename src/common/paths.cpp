@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "utf8_path.h"
+
 namespace ostrel::common {
 
 namespace fs = std::filesystem;
@@ -12,16 +14,9 @@ std::string resource_dir_override;
 std::string font_file_override;
 }  // namespace
 
-std::string programDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return fs::current_path().string();
-    return exe.parent_path().string();
-}
-
 std::string resourceDir() {
     if (!resource_dir_override.empty()) return resource_dir_override;
-    return fs::absolute(programDir()).string();
+    return utf8Text(fs::absolute(utf8Path(programDir())));
 }
 
 void setResourceDir(const std::string& dir) {
@@ -29,7 +24,7 @@ void setResourceDir(const std::string& dir) {
 }
 
 std::string resource_path(const std::string& relative_path) {
-    return (fs::path(resourceDir()) / relative_path).string();
+    return utf8Text(utf8Path(resourceDir()) / utf8Path(relative_path));
 }
 
 std::string fontFile() {
