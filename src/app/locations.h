@@ -18,6 +18,12 @@ namespace ostrel::app {
 // documentation in PREFIX/share/doc/ostrel, and the display's font from
 // the system's fonts (the package depends on it instead of carrying a copy).
 //
+// On Windows a copy is installed when the installer's marker file
+// "installed" sits beside ostrel.exe, or when that folder is not writable;
+// else it is portable as above. Installed, settings and the user's skins are
+// in %APPDATA%\Ostrel (config.txt, skins), recordings in the user's Videos
+// folder under Ostrel, and resources and bundled skins beside ostrel.exe.
+//
 // A profile (--profile NAME) moves the settings to PROFILES/NAME/config.txt,
 // where PROFILES is the "profiles" folder beside the default config.txt, and
 // the menu-started recordings to profiles/NAME/recordings beside the default
@@ -40,6 +46,8 @@ struct Environment {
     std::string home;
     std::string xdg_config_home;
     std::string xdg_data_home;
+    std::string appdata{};  // Windows: the roaming application data folder
+    std::string videos{};   // Windows: the user's Videos folder
 
     static Environment current();
 };

@@ -23,6 +23,7 @@
 #include "locations.h"
 #include "practice_commands.h"
 #include "preview_command.h"
+#include "process_start.h"
 #include "profile_lock.h"
 #include "recording_commands.h"
 #include "render_command.h"
@@ -44,12 +45,6 @@ struct RunContext {
     config::Config& config;
     const common::Output& output;
 };
-
-QStringList argumentsOf(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
 
 // The skin checker needs neither a window nor a display. By default it checks
 // the bundled skins.
@@ -204,9 +199,11 @@ int runWithoutWindow(const RunContext& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::prepareProcess();
+
     // The command line is read before the toolkit starts, so that help, errors
     // and the skin check work on a machine without a display too.
-    const app::CommandLine command_line = app::parseCommandLine(argumentsOf(argc, argv));
+    const app::CommandLine command_line = app::parseCommandLine(app::commandArguments(argc, argv));
     switch (command_line.outcome) {
         case app::CommandLine::Outcome::ShowHelp:
         case app::CommandLine::Outcome::ShowVersion:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/utf8_path.h"
 #include "display/display_list.h"
 #include "record/png_encoder.h"
 #include "record/preview_sheet.h"
@@ -50,7 +51,7 @@ bool writeSheet(const SDL_Surface* sheet, const std::string& path, const common:
         output.print("Error - Cannot encode the preview sheet " + path + " (" + png.error + ")");
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(common::utf8Path(path), std::ios::binary | std::ios::trunc);
     file.write(png.value.data(), static_cast<std::streamsize>(png.value.size()));
     file.close();
     if (file) return true;

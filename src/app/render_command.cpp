@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 
 #include "common/console.h"
 #include "config/setting_table.h"
+#include "interrupt_request.h"
 #include "record/frame_sink.h"
 #include "record/progress_bar.h"
 #include "record/recording_format.h"
@@ -24,32 +24,6 @@ namespace ostrel::app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-volatile std::sig_atomic_t interrupt_requested = 0;
-
-void onInterrupt(int) {
-    interrupt_requested = 1;
-}
-
-// Ctrl+C asks the render to stop for as long as this lives; a second
-// Ctrl+C meanwhile still only asks.
-class InterruptRequest final {
-public:
-    InterruptRequest() {
-        interrupt_requested = 0;
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-    }
-    ~InterruptRequest() { sigaction(SIGINT, &previous_, nullptr); }
-    InterruptRequest(const InterruptRequest&) = delete;
-    InterruptRequest& operator=(const InterruptRequest&) = delete;
-    bool requested() const { return interrupt_requested != 0; }
-
-private:
-    struct sigaction previous_ {};
-};
 
 // Redraws the bar in place at most ten times a second; only on a terminal.
 class ProgressPrinter final {

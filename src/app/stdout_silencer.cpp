@@ -1,10 +1,11 @@
 #include "stdout_silencer.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <iostream>
+
+#include "common/file_open.h"
 
 namespace ostrel::app {
 
@@ -12,7 +13,7 @@ StdoutSilencer::StdoutSilencer() {
     std::fflush(stdout);
     std::cout.flush();
     common::FileDescriptor saved(::dup(STDOUT_FILENO));
-    const common::FileDescriptor null_device(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    const common::FileDescriptor null_device(common::openNullDevice());
     // Without a spare descriptor we would rather keep the banners than lose the console.
     if (!saved.valid() || !null_device.valid()) return;
     ::dup2(null_device.get(), STDOUT_FILENO);

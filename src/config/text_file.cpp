@@ -1,13 +1,12 @@
 #include "text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "common/file_descriptor.h"
+#include "common/file_open.h"
 
 namespace ostrel::config {
 
@@ -26,13 +25,13 @@ FileRead unreadable(const std::string& error) {
 // Only a regular file is opened: a FIFO or device could block start-up for
 // ever, and a folder is nothing a save may replace.
 FileRead readSettingsFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
-        return unreadable(std::strerror(errno));
+    const common::FileStatus status = common::statusOf(path);
+    if (status.error != 0) {
+        if (status.error == ENOENT || status.error == ENOTDIR) return {};
+        return unreadable(std::strerror(status.error));
     }
-    if (!S_ISREG(info.st_mode)) return {FileRead::Status::NotAFile, {}, "not a regular file"};
-    const common::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!status.regular) return {FileRead::Status::NotAFile, {}, "not a regular file"};
+    const common::FileDescriptor file(common::openForReading(path));
     if (!file.valid()) return unreadable(std::strerror(errno));
     std::string text;
     char buffer[4096];

@@ -1,14 +1,12 @@
 #include "frame_loop.h"
 
-#include <poll.h>
-
 #include <algorithm>
-#include <ctime>
 
 #include "common/console.h"
 #include "composition.h"
 #include "display_window.h"
 #include "draw.h"
+#include "frame_wait.h"
 #include "link/framing.h"
 #include "window_notes.h"
 
@@ -16,18 +14,9 @@ namespace ostrel::display {
 
 namespace {
 
-// A safety net: even with nothing scheduled the loop looks around now and
-// then, so a wake-up lost somewhere below SDL cannot freeze the window.
-inline constexpr int LONGEST_WAIT_MS = 1000;
 // How long an open port may stay silent before the window asks whether it is
 // the adapter's; an adapter sends many packets a second from the start.
 inline constexpr Micros NO_DATA_US = 3'000'000;
-
-void pumpEvents(LoopState& loop) {
-    if (!loop.pump_events) return;
-    SDL_PumpEvents();
-    loop.pump_events = false;
-}
 
 void drainEvents(DisplayPhase& phase) {
     pumpEvents(phase.loop);
@@ -183,16 +172,6 @@ std::optional<Micros> earliest(std::optional<Micros> a, std::optional<Micros> b)
     return a ? a : b;
 }
 
-// To the microsecond: a wait rounded to milliseconds would hold a
-// presentation or a delayed chunk up to a millisecond past its moment.
-timespec timeoutFor(std::optional<Micros> wake_us, Micros now_us) {
-    const Micros longest_us = Micros{LONGEST_WAIT_MS} * 1000;
-    const Micros wait_us =
-        wake_us ? std::clamp<Micros>(*wake_us - now_us, 0, longest_us) : longest_us;
-    return timespec{static_cast<time_t>(wait_us / 1'000'000),
-                    static_cast<long>(wait_us % 1'000'000) * 1000};
-}
-
 void showReloadNote(LoopState& loop, const std::string& note) {
     if (loop.reload_note == note) return;
     loop.reload_note = note;
@@ -240,6 +219,17 @@ void reloadSkinWhenDue(DisplayPhase& phase, Micros now_us) {
 
 }  // namespace
 
+void pumpEvents(LoopState& loop) {
+    if (!loop.pump_events) return;
+    SDL_PumpEvents();
+    loop.pump_events = false;
+}
+
+Micros waitLength(std::optional<Micros> wake_us, Micros now_us) {
+    const Micros longest_us = Micros{LONGEST_WAIT_MS} * 1000;
+    return wake_us ? std::clamp<Micros>(*wake_us - now_us, 0, longest_us) : longest_us;
+}
+
 void runFrame(DisplayPhase& phase) {
     drainEvents(phase);
     const Micros now_us = phase.now();
@@ -259,29 +249,6 @@ std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
     if (!loop.no_data) wake = earliest(wake, loop.no_data_due_us);
     if (presentationWanted(loop)) wake = earliest(wake, loop.pacer.nextAllowedUs());
     return wake;
-}
-
-void waitForWork(DisplayPhase& phase) {
-    LoopState& loop = phase.loop;
-    // Events that Xlib has already read from the socket never wake the wait.
-    pumpEvents(loop);
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-
-    pollfd watched[3];
-    nfds_t count = 0;
-    const int port = phase.input.source().descriptor();
-    if (port >= 0) watched[count++] = {port, POLLIN, 0};
-    const int skin_files = phase.reloader ? phase.reloader->descriptor() : -1;
-    const nfds_t skin_files_at = count;
-    if (skin_files >= 0) watched[count++] = {skin_files, POLLIN, 0};
-    if (phase.x_connection >= 0) watched[count++] = {phase.x_connection, POLLIN, 0};
-    const timespec timeout = timeoutFor(nextScheduledUs(phase), phase.now());
-    const int ready = ppoll(watched, count, &timeout, nullptr);
-    if (skin_files >= 0 && watched[skin_files_at].revents != 0) loop.skin_files_changed = true;
-    // A timeout or a signal (SDL turns Ctrl+C into a quit event when it
-    // pumps) needs the events looked at as much as the X connection does.
-    const bool port_only = ready == 1 && port >= 0 && watched[0].revents != 0;
-    if (!port_only) loop.pump_events = true;
 }
 
 int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin::Skin& skin,

@@ -21,9 +21,11 @@ int runDisplayPhase(link::LinkState& link, const DisplaySettings& settings, skin
 // link's read, the packets applied, a presentation when one is due.
 void runFrame(DisplayPhase& phase);
 
-// Sleeps until there is work for runFrame: bytes on the source's
-// descriptor, an event from the X server (events SDL already queued end the
-// wait at once), or the next scheduled moment.
+// Sleeps until there is work for runFrame: bytes from the source, an event
+// from the window system (events SDL already queued end the wait at once),
+// a saved skin file, or the next scheduled moment. The platform's
+// (frame_wait.h): a poll on descriptors on Linux, SDL's event wait on
+// Windows.
 void waitForWork(DisplayPhase& phase);
 
 // The next moment runFrame has work without any bytes or events arriving;

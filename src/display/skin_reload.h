@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ public:
     explicit SkinReloader(const skin::Skin& shown);
 
     int descriptor() const { return watch_.descriptor(); }
+    // Where the watch has no descriptor, it calls `wake` from its own thread.
+    void wakeWith(std::function<void()> wake) { watch_.wakeWith(std::move(wake)); }
     // Reads what the watch saw; a change moves the reload to
     // RELOAD_SETTLE_US after `now_us`.
     void takeChanges(link::Micros now_us);

@@ -42,7 +42,8 @@ bool isDevicePath(const std::string& path);
 // The name to remember `device` by: its /dev/serial/by-id/ link where one
 // leads to it, which stays the same when a USB adapter comes back under
 // another ttyUSB or ttyACM number; else `device` itself. `by_id_dir` is
-// /dev/serial/by-id except in tests.
+// /dev/serial/by-id except in tests. On Windows a USB adapter's vendor and
+// product ids and serial number, which stay the same under another COM number.
 std::string stableDeviceName(const std::string& device,
                              const std::string& by_id_dir = "/dev/serial/by-id");
 

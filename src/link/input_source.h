@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,11 @@ public:
     // A descriptor that becomes readable when bytes arrive, for poll(); -1
     // when there is none (the loop then relies on wakeAt()).
     virtual int descriptor() const = 0;
+
+    // Where there is no descriptor to wait on, a source whose news arrives
+    // on another thread calls `wake` (from that thread) whenever read() has
+    // something new. Sources that need no waking ignore it.
+    virtual void wakeWith(std::function<void()> wake) { (void)wake; }
 
     // When the source wants read() called again even without bytes (a
     // reconnection attempt, the next chunk of a playback); none when only

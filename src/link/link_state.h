@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
-class QSerialPort;
+// The platform's port type, chosen by the module's build (linux/ or windows/).
+#include "platform_serial_port.h"
 
 namespace ostrel::link {
 
 // Deletes a serial connection, closing it first.
 struct SerialPortDeleter {
-    void operator()(QSerialPort* port) const;
+    void operator()(SerialPort* port) const;
 };
-using SerialPortPtr = std::unique_ptr<QSerialPort, SerialPortDeleter>;
+using SerialPortPtr = std::unique_ptr<SerialPort, SerialPortDeleter>;
 
 // The connection to the adapter: what main hands over from the launcher.
 struct LinkState {

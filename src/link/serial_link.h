@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,7 @@ inline constexpr Micros REOPEN_INTERVAL_US = 1'000'000 / 60;
 // reading only. A relative path means the working directory. The connection,
 // or the library's error text.
 //
-// Ports are polled and need no running event loop, but an application object
+// On Linux ports are polled and need no running event loop, but an application object
 // (QCoreApplication or QApplication) must exist while a port is open, or Qt
 // warns on every open that it cannot watch the port; close ports before the
 // application object goes.
@@ -38,6 +39,7 @@ public:
     int descriptor() const override;
     std::optional<Micros> wakeAt() const override;
     bool connected() const override;
+    void wakeWith(std::function<void()> wake) override;
 
 private:
     void tryReopen(Micros now_us, SourceRead& result);
@@ -45,7 +47,8 @@ private:
 
     LinkState& link_;
     Micros next_reopen_us_ = 0;
-    bool reopened_ = false;  // the next chunk is the first after a reopen
+    bool reopened_ = false;       // the next chunk is the first after a reopen
+    std::function<void()> wake_;  // handed to every port opened, where ports wake the loop
 };
 
 }  // namespace ostrel::link

@@ -1,14 +1,12 @@
 #include "png_sequence.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
 
 #include "common/file_descriptor.h"
+#include "common/file_open.h"
 #include "png_encoder.h"
 
 namespace ostrel::record {
@@ -21,13 +19,12 @@ std::string unableToWrite(const std::string& path, int error_number) {
 }
 
 common::Result<> writeFile(const std::string& path, const std::string& bytes) {
-    common::FileDescriptor file(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    common::FileDescriptor file(common::openForWriting(path));
     if (!file.valid()) return {unableToWrite(path, errno)};
     const int write_error = common::writeAll(file.get(), bytes) ? 0 : errno;
     const int close_error = file.close();
     if (write_error == 0 && close_error == 0) return {};
-    ::unlink(path.c_str());
+    common::removeFile(path);
     return {unableToWrite(path, write_error ? write_error : close_error)};
 }
 
@@ -92,7 +89,7 @@ common::Result<> PngSequence::finish() {
 void PngSequence::discard() {
     std::lock_guard lock(mutex_);
     for (long long index = 0; index < frames_; ++index) {
-        ::unlink(framePath(folder_, index).c_str());
+        common::removeFile(framePath(folder_, index));
     }
     frames_ = 0;
     next_ = 0;

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "common/game_console.h"
+#include "common/local_time.h"
 
 namespace ostrel::record {
 
@@ -12,8 +13,7 @@ namespace {
 // moment without knowing where it was recorded.
 std::string wallClockText(std::chrono::system_clock::time_point when) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = common::localTime(seconds);
     char text[64];
     const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
     return std::string(text, length);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/utf8_path.h"
+
 namespace ostrel::record {
 
 namespace {
@@ -240,9 +242,9 @@ RecordingSummary summariseRecording(std::istream& in) {
 common::Result<RecordingFile> openRecording(const std::string& path) {
     std::error_code ec;
     // Anything but a regular file could block (a FIFO) or never end (a device).
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(common::utf8Path(path), ec))
         return {.error = "No recording file at " + path};
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    auto file = std::make_unique<std::ifstream>(common::utf8Path(path), std::ios::binary);
     if (!*file) return {.error = "Unable to open the recording " + path};
     auto reader = std::make_unique<RecordingReader>(*file);
     return common::success(RecordingFile{std::move(file), std::move(reader)});

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "common/console.h"
+#include "common/local_time.h"
+#include "common/utf8_path.h"
 
 namespace ostrel::record {
 
@@ -75,14 +77,16 @@ void RecordingSession::observe(std::string_view bits, std::int64_t arrival_us) {
 
 std::string RecordingSession::datedPath(std::chrono::system_clock::time_point now) const {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    const std::tm local = common::localTime(seconds);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
-    const std::string base = (fs::path(folder_) / ("recording-" + std::string(stamp))).string();
+    const std::string base =
+        common::utf8Text(common::utf8Path(folder_) / ("recording-" + std::string(stamp)));
     std::string path = base + ".txt";
     std::error_code ec;
-    for (int n = 2; fs::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".txt";
+    for (int n = 2; fs::exists(common::utf8Path(path), ec); ++n) {
+        path = base + "-" + std::to_string(n) + ".txt";
+    }
     return path;
 }
 

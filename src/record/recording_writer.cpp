@@ -1,11 +1,9 @@
 #include "recording_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "common/file_open.h"
 #include "recording_format.h"
 
 namespace ostrel::record {
@@ -15,8 +13,7 @@ constexpr std::chrono::seconds SYNC_INTERVAL{1};
 }
 
 common::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::start(const std::string& path) {
-    common::FileDescriptor file(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    common::FileDescriptor file(common::openForWriting(path));
     if (!file.valid()) {
         return {.error =
                     "Unable to create the recording " + path + " (" + std::strerror(errno) + ")"};
@@ -81,7 +78,7 @@ void RecordingWriter::run() {
         writing.clear();
         const auto now = std::chrono::steady_clock::now();
         if (wrote && (stopping || now - last_sync >= SYNC_INTERVAL)) {
-            ::fdatasync(file_.get());
+            common::syncFileData(file_.get());
             last_sync = now;
         }
         if (wrote) continue;

@@ -5,6 +5,8 @@
 #include <array>
 #include <fstream>
 
+#include "common/utf8_path.h"
+
 namespace ostrel::skin {
 
 bool imageSizeAllowed(long long width, long long height) {
@@ -29,7 +31,7 @@ namespace {
 // Image types 1-3 (uncompressed) and 9-11 (run-length): colour-mapped,
 // true-colour and grey; the sides are little-endian at bytes 12 and 14.
 std::optional<ImageSize> tgaHeaderSize(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(common::utf8Path(path), std::ios::binary);
     std::array<unsigned char, 18> header{};
     if (!file.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
     const unsigned type = header[2] & 0xF7u;

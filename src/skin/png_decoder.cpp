@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/c_file.h"
 #include "image_limits.h"
 
 namespace ostrel::skin {
@@ -73,7 +74,7 @@ bool overUserLimit(int error) {
 // without limits (no pixel memory is taken to read it) so that the refusal
 // can name the size.
 PngDecode refuseOversized(const std::string& path, const SizeCheck& allowed) {
-    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    const FilePtr file(common::openCFile(path, "rb"));
     const ContextPtr context(spng_ctx_new(0));
     spng_ihdr header{};
     if (!file || !context || spng_set_png_file(context.get(), file.get()) ||
@@ -87,14 +88,14 @@ PngDecode refuseOversized(const std::string& path, const SizeCheck& allowed) {
 }  // namespace
 
 bool isPngFile(const std::string& path) {
-    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    const FilePtr file(common::openCFile(path, "rb"));
     std::array<unsigned char, PNG_SIGNATURE.size()> start{};
     return file && std::fread(start.data(), 1, start.size(), file.get()) == start.size() &&
            start == PNG_SIGNATURE;
 }
 
 PngDecode decodePng(const std::string& path, const SizeCheck& allowed) {
-    const FilePtr file(std::fopen(path.c_str(), "rb"));
+    const FilePtr file(common::openCFile(path, "rb"));
     if (!file) return {nullptr, std::strerror(errno)};
     const ContextPtr context = limitedContext();
     if (!context) return {nullptr, "out of memory"};

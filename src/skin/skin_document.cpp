@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "common/utf8_path.h"
 #include "skin.h"
 #include "xml_reader.h"
 
@@ -68,7 +69,7 @@ SkinDocument skinDocumentOf(const xmlNode& root, const XmlReading& reading) {
 
 std::optional<std::string> readDocumentText(const std::string& path) {
     if (!isRegularFile(path)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(common::utf8Path(path), std::ios::binary);
     // Read in pieces up to one byte past the limit, which is enough to tell
     // a document too long: a buffer of the limit's size, filled with zeros
     // for every skin, cost more than the rest of loading a small skin.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "adapter_window.h"
-#include "display/folder_watch.h"
+#include "folder_watch.h"  // the platform's, from the display module
 #include "link/framing.h"
 
 // The display window loading its skin again when an author saves it, seen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,9 @@ public:
     bool ok() const { return instance_.valid(); }
     // Readable when something happened; -1 without an instance.
     int descriptor() const { return instance_.get(); }
+
+    // The descriptor wakes the loop's poll; no waker is needed.
+    void wakeWith(std::function<void()> /*wake*/) {}
 
     // Watches exactly these files (full paths) from now on: writes closed,
     // files created, deleted, or renamed in or out under their names. A

@@ -1,5 +1,3 @@
-#include "port_problem.h"
-
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -14,6 +12,7 @@
 #include <optional>
 
 #include "common/file_descriptor.h"
+#include "port_problem.h"
 
 namespace ostrel::launcher {
 

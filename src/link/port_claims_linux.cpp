@@ -1,5 +1,3 @@
-#include "port_claims.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <utility>
+
+#include "port_claims.h"
 
 namespace ostrel::link {
 

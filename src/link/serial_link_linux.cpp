@@ -1,7 +1,7 @@
-#include "serial_link.h"
-
 #include <QSerialPort>
 #include <QString>
+
+#include "serial_link.h"
 
 namespace ostrel::link {
 
@@ -42,7 +42,7 @@ std::string errorText(const QSerialPort& port) {
 
 }  // namespace
 
-void SerialPortDeleter::operator()(QSerialPort* port) const {
+void SerialPortDeleter::operator()(SerialPort* port) const {
     if (port->isOpen()) port->close();
     delete port;
 }
@@ -76,6 +76,11 @@ std::optional<Micros> SerialSource::wakeAt() const {
 
 bool SerialSource::connected() const {
     return link_.ser && link_.ser->isOpen();
+}
+
+// The port's descriptor wakes the loop's poll.
+void SerialSource::wakeWith(std::function<void()> wake) {
+    wake_ = std::move(wake);
 }
 
 void SerialSource::tryReopen(Micros now_us, SourceRead& result) {
