@@ -38,10 +38,10 @@ Section "Ostrel" SecProgram
   SectionIn RO
   SetShellVarContext current
   !include "${STAGE}.files.nsh"
-  ; Tells the program it is installed, so it keeps the user's files in their
-  ; folders and not beside itself (the folder is the user's to write).
-  FileOpen $0 "$INSTDIR\installed.txt" w
-  FileWrite $0 "Installed by the Ostrel installer: settings live in %APPDATA%\Ostrel.$\r$\n"
+  ; The empty file "installed" tells the program it is installed, so it keeps
+  ; the user's files in %APPDATA%\Ostrel and Videos\Ostrel and not beside
+  ; itself: the folder is the user's to write, as an unpacked zip's is.
+  FileOpen $0 "$INSTDIR\installed" w
   FileClose $0
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -69,7 +69,7 @@ Section "un.Ostrel" UnSecProgram
   ; Only the files this installer put there: anything else the user left in
   ; the folder keeps it, and the folder with it.
   !include "${STAGE}.unfiles.nsh"
-  Delete "$INSTDIR\installed.txt"
+  Delete "$INSTDIR\installed"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
