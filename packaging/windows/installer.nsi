@@ -3,7 +3,9 @@
 ; listed among the installed apps.  packaging/windows/build passes VERSION,
 ; STAGE (the portable folder to install) and OUTFILE, and writes the lists of
 ; files to install and remove (files.nsh, unfiles.nsh beside OUTFILE).
-Unicode true
+; A 64-bit installer for a 64-bit program, which also runs where only 64-bit
+; Windows programs can (Wine without its 32-bit half).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
