@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Windows test harness and by run-wine: the private Wine
 # prefix under the build folder and the folders Windows programs find their
 # DLLs in (the sysroot's, as the program's own folder holds them only once
@@ -10,6 +11,7 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: nothing here uses .NET or HTML, and Wine would offer to
 # download them.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck disable=SC2034 # used by the scripts that source this file
 wine_program=/usr/lib/wine/wine64
 
 # The Windows form of a Linux path (Wine's Z: drive is the root).
