@@ -27,3 +27,8 @@ function(ostrel_windows_resources target)
   configure_file(${ostrel_windows_dir}/${template} ${ostrel_windows_out}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${ostrel_windows_out}/${target}.rc)
 endfunction()
+
+# The programs' main is their own: SDL's header would rename it to SDL_main
+# for an SDL2main that is not linked (the UTF-8 code page gives main its
+# arguments in UTF-8).
+add_compile_definitions(SDL_MAIN_HANDLED)
