@@ -18,7 +18,7 @@ wine_program=/usr/lib/wine/wine64
 windowsPath() { echo "Z:${1//\//\\}"; }
 
 host=x86_64-w64-mingw32
-WINEPATH="$(windowsPath "$OSTREL_WINDOWS_SYSROOT/prefix/bin");$(windowsPath "$OSTREL_WINDOWS_SYSROOT/qt/bin")"
+WINEPATH="$(windowsPath "$OSTREL_WINDOWS_SYSROOT/prefix/bin");$(windowsPath "$OSTREL_WINDOWS_SYSROOT/prefix/lib");$(windowsPath "$OSTREL_WINDOWS_SYSROOT/qt/bin")"
 WINEPATH+=";$(windowsPath "/usr/$host/lib");$(windowsPath "/usr/lib/gcc/$host/12-posix")"
 export WINEPATH
 export QT_PLUGIN_PATH
