@@ -3,11 +3,13 @@
 # relocations bound at start-up. The compiler builds position-independent
 # executables by default on Debian. Debug and sanitizer builds are left alone:
 # _FORTIFY_SOURCE needs optimisation and would turn every -O0 file into a
-# warning, an error under OSTREL_WERROR.
+# warning, an error under OSTREL_WERROR. The flags are for Debian's own
+# (ELF) binaries: a Windows cross build keeps MinGW's linker defaults, which
+# already ask for ASLR and a non-executable stack.
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)
 set(hardened_types Release RelWithDebInfo MinSizeRel)
 if(DPKG_BUILDFLAGS AND CMAKE_BUILD_TYPE IN_LIST hardened_types AND NOT OSTREL_SANITIZE
-   AND NOT OSTREL_BUILD_FUZZ)
+   AND NOT OSTREL_BUILD_FUZZ AND NOT WIN32)
   function(ostrel_buildflags name out)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                             ${DPKG_BUILDFLAGS} --get ${name}
