@@ -89,8 +89,8 @@ constexpr OptionSpec OPTIONS[] = {
      "",
      "output",
      "OUT",
-     "With --render: {output files}, or a folder ending in / for numbered PNG frames. With --timeline: a .svg or .png "
-     "file. With --preview: the sheet's .png file.",
+     "With --render: {output files}, or a folder ending in / for numbered PNG frames. With "
+     "--timeline: a .svg or .png file. With --preview: the sheet's .png file.",
      {}},
     {OptionId::Skin,
      "",

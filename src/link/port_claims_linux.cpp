@@ -65,19 +65,6 @@ std::string systemError(const std::string& what, const std::string& path) {
 
 }  // namespace
 
-PortClaim::~PortClaim() {
-    release();
-}
-
-PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
-    if (this != &other) {
-        release();
-        file_ = std::move(other.file_);
-        path_ = std::move(other.path_);
-    }
-    return *this;
-}
-
 // Unlinked while still locked, so that no one can lock the old file after.
 void PortClaim::release() {
     if (!file_.valid()) return;

@@ -89,19 +89,6 @@ std::string systemError(const std::string& what, const std::string& path) {
 
 }  // namespace
 
-PortClaim::~PortClaim() {
-    release();
-}
-
-PortClaim& PortClaim::operator=(PortClaim&& other) noexcept {
-    if (this != &other) {
-        release();
-        file_ = std::move(other.file_);
-        path_ = std::move(other.path_);
-    }
-    return *this;
-}
-
 // Closed first: Windows removes no file that is open. A file another copy
 // opened meanwhile stays, and counts as free until that copy locks it.
 void PortClaim::release() {

@@ -55,16 +55,6 @@ common::Result<SerialPortPtr> openPort(const std::string& device_path) {
     return common::success(std::move(port));
 }
 
-SourceRead SerialSource::read(Micros now_us) {
-    SourceRead result;
-    if (connected()) {
-        readWaiting(now_us, result);
-    } else if (now_us >= next_reopen_us_) {
-        tryReopen(now_us, result);
-    }
-    return result;
-}
-
 int SerialSource::descriptor() const {
     return connected() ? static_cast<int>(link_.ser->handle()) : -1;
 }

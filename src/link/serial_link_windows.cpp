@@ -14,16 +14,6 @@ common::Result<SerialPortPtr> openPort(const std::string& device_path) {
     return common::success(SerialPortPtr(opened.value.release()));
 }
 
-SourceRead SerialSource::read(Micros now_us) {
-    SourceRead result;
-    if (connected()) {
-        readWaiting(now_us, result);
-    } else if (now_us >= next_reopen_us_) {
-        tryReopen(now_us, result);
-    }
-    return result;
-}
-
 // The reader thread wakes the loop instead.
 int SerialSource::descriptor() const {
     return -1;

@@ -18,21 +18,27 @@ namespace support = ostrel::testing;
 
 namespace {
 
-// A NES skin with a counter for each of the buttons the demonstration presses.
-std::unique_ptr<skin::Skin> countingSkin(const support::ProgramDir& program) {
-    const std::string dir = program.skinPath("count");
+// A NES skin in the folder `name` whose one background is a solid picture
+// of `width` x `height` in `colour`, with `elements` on it.
+std::unique_ptr<skin::Skin> nesSkin(const support::ProgramDir& program, const std::string& name,
+                                    int width, int height, support::Rgb colour,
+                                    const std::string& elements) {
+    const std::string dir = program.skinPath(name);
     std::filesystem::create_directories(dir);
-    support::writeSolidPng(dir + "/bg.png", 40, 30, support::Rgb{0, 0, 0});
+    support::writeSolidPng(dir + "/bg.png", width, height, colour);
     const std::string path = program.writeSkinXml(
-        "count",
-        "<background name=\"Dark\" image=\"bg.png\"/>\n"
-        "<counter name=\"a\" x=\"0\" y=\"0\"/>\n<counter name=\"start\" x=\"0\" y=\"10\"/>\n"
-        "<counter name=\"right\" x=\"0\" y=\"20\"/>",
-        "nes");
+        name, "<background name=\"Dark\" image=\"bg.png\"/>\n" + elements, "nes");
     auto loaded = std::make_unique<skin::Skin>(path, program.path().string(),
                                                ostrel::common::standardOutput(false));
     EXPECT_TRUE(loaded->success);
     return loaded;
+}
+
+// A NES skin with a counter for each of the buttons the demonstration presses.
+std::unique_ptr<skin::Skin> countingSkin(const support::ProgramDir& program) {
+    return nesSkin(program, "count", 40, 30, support::Rgb{0, 0, 0},
+                   "<counter name=\"a\" x=\"0\" y=\"0\"/>\n<counter name=\"start\" x=\"0\" "
+                   "y=\"10\"/>\n<counter name=\"right\" x=\"0\" y=\"20\"/>");
 }
 
 std::vector<int> counts(const skin::Skin& skin) {
@@ -133,19 +139,9 @@ namespace {
 
 // A NES skin whose history covers most of an opaque background.
 std::unique_ptr<skin::Skin> historySkin(const support::ProgramDir& program) {
-    const std::string dir = program.skinPath("history");
-    std::filesystem::create_directories(dir);
-    support::writeSolidPng(dir + "/bg.png", 90, 70, support::Rgb{20, 20, 20});
-    const std::string path = program.writeSkinXml(
-        "history",
-        "<background name=\"Dark\" image=\"bg.png\"/>\n"
-        "<history x=\"2\" y=\"2\" width=\"86\" height=\"66\" rows=\"5\" size=\"11\" "
-        "font=\"DejaVu Sans\" color=\"white\"/>",
-        "nes");
-    auto loaded = std::make_unique<skin::Skin>(path, program.path().string(),
-                                               ostrel::common::standardOutput(false));
-    EXPECT_TRUE(loaded->success);
-    return loaded;
+    return nesSkin(program, "history", 90, 70, support::Rgb{20, 20, 20},
+                   "<history x=\"2\" y=\"2\" width=\"86\" height=\"66\" rows=\"5\" size=\"11\" "
+                   "font=\"DejaVu Sans\" color=\"white\"/>");
 }
 
 }  // namespace
