@@ -4,8 +4,9 @@
 
 namespace ostrel {
 
-// The project's version, which CMakeLists.txt alone writes: "1.6.1" for
-// --version and the manual page, and "V1.6.1" as About and the windows show it.
+// The project's version, which CMakeLists.txt alone writes: the bare number
+// for --version and the manual page, and the number after a "V" as About and
+// the windows show it.
 extern const char* const VERSION_NUMBER;
 extern const char* const VERSION_LABEL;
 
