@@ -62,7 +62,7 @@ public:
 
     int descriptor() const { return watch_.descriptor(); }
     // Where the watch has no descriptor, it calls `wake` from its own thread.
-    void wakeWith(std::function<void()> wake) { watch_.wakeWith(std::move(wake)); }
+    void wakeWith(const std::function<void()>& wake) { watch_.wakeWith(wake); }
     // Reads what the watch saw; a change moves the reload to
     // RELOAD_SETTLE_US after `now_us`.
     void takeChanges(link::Micros now_us);

@@ -26,7 +26,7 @@ public:
     // Where there is no descriptor to wait on, a source whose news arrives
     // on another thread calls `wake` (from that thread) whenever read() has
     // something new. Sources that need no waking ignore it.
-    virtual void wakeWith(std::function<void()> wake) { (void)wake; }
+    virtual void wakeWith(const std::function<void()>& /*wake*/) {}
 
     // When the source wants read() called again even without bytes (a
     // reconnection attempt, the next chunk of a playback); none when only

@@ -39,7 +39,7 @@ public:
     int descriptor() const override;
     std::optional<Micros> wakeAt() const override;
     bool connected() const override;
-    void wakeWith(std::function<void()> wake) override;
+    void wakeWith(const std::function<void()>& wake) override;
 
 private:
     void tryReopen(Micros now_us, SourceRead& result);

@@ -69,8 +69,8 @@ bool SerialSource::connected() const {
 }
 
 // The port's descriptor wakes the loop's poll.
-void SerialSource::wakeWith(std::function<void()> wake) {
-    wake_ = std::move(wake);
+void SerialSource::wakeWith(const std::function<void()>& wake) {
+    wake_ = wake;
 }
 
 void SerialSource::tryReopen(Micros now_us, SourceRead& result) {

@@ -28,8 +28,8 @@ bool SerialSource::connected() const {
     return link_.ser != nullptr;
 }
 
-void SerialSource::wakeWith(std::function<void()> wake) {
-    wake_ = std::move(wake);
+void SerialSource::wakeWith(const std::function<void()>& wake) {
+    wake_ = wake;
     if (link_.ser) link_.ser->wakeWith(wake_);
 }
 

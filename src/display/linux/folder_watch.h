@@ -25,7 +25,7 @@ public:
     int descriptor() const { return instance_.get(); }
 
     // The descriptor wakes the loop's poll; no waker is needed.
-    void wakeWith(std::function<void()> /*wake*/) {}
+    void wakeWith(const std::function<void()>& /*wake*/) {}
 
     // Watches exactly these files (full paths) from now on: writes closed,
     // files created, deleted, or renamed in or out under their names. A

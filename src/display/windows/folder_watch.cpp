@@ -26,9 +26,9 @@ FolderWatch::~FolderWatch() {
     if (stop_event_) CloseHandle(stop_event_);
 }
 
-void FolderWatch::wakeWith(std::function<void()> wake) {
+void FolderWatch::wakeWith(const std::function<void()>& wake) {
     std::lock_guard lock(mutex_);
-    wake_ = std::move(wake);
+    wake_ = wake;
 }
 
 void FolderWatch::stopWatching() {

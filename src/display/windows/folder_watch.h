@@ -27,7 +27,7 @@ public:
     // No descriptor: the watch wakes the loop through wakeWith's callback.
     int descriptor() const { return -1; }
     // Called from the watch's thread after a change.
-    void wakeWith(std::function<void()> wake);
+    void wakeWith(const std::function<void()>& wake);
 
     // Watches the folders of exactly these files (full paths) from now on.
     // A folder that does not exist is skipped.
