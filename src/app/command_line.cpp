@@ -21,11 +21,11 @@ const QString PROGRAM_NAME = QStringLiteral("ostrel");
 class ParsedOptions {
 public:
     explicit ParsedOptions(const QStringList& arguments) {
-        for (const OptionSpec& spec : optionTable()) {
+        for (const OptionRow& option : optionTable()) {
             QStringList names;
-            if (*spec.short_name) names << spec.short_name;
-            names << spec.long_name;
-            options_.emplace_back(names, helpOf(spec), spec.value_name);
+            if (*option.short_name) names << option.short_name;
+            names << option.long_name;
+            options_.emplace_back(names, helpOf(option), option.value_name);
             parser_.addOption(options_.back());
         }
         parsed_ = parser_.parse(arguments);
@@ -91,13 +91,13 @@ template <typename Number>
 common::Result<> readNumber(const ParsedOptions& options, OptionId id,
                             std::optional<Number>& value) {
     if (!options.isSet(id)) return {};
-    const OptionSpec& spec = optionSpec(id);
+    const OptionRow& option = optionRow(id);
     const QString text = options.last(id);
     bool ok = true;
     const double number = std::is_integral_v<Number> ? text.toInt(&ok) : text.toDouble(&ok);
-    if (!ok || !(number >= spec.range->low) || !(number <= spec.range->high)) {
-        return problem(QString("--") + spec.long_name + " expects " + expectationOf(spec) + ": " +
-                       text);
+    if (!ok || !(number >= option.range->low) || !(number <= option.range->high)) {
+        return problem(QString("--") + option.long_name + " expects " + expectationOf(option) +
+                       ": " + text);
     }
     value = static_cast<Number>(number);
     return {};
@@ -115,7 +115,7 @@ common::Result<> readNumbers(const ParsedOptions& options, CommandLine& result) 
         if (!read.ok()) return read;
     }
     if (scale && *scale == 0) {
-        return problem("--scale expects " + expectationOf(optionSpec(OptionId::Scale)) + ": " +
+        return problem("--scale expects " + expectationOf(optionRow(OptionId::Scale)) + ": " +
                        options.last(OptionId::Scale));
     }
     result.scale = scale.value_or(result.scale);

@@ -59,7 +59,7 @@ constexpr OptionId NOT_FOR_PREVIEW[] = {
 };
 
 std::string longName(OptionId id) {
-    return std::string("--") + optionSpec(id).long_name;
+    return std::string("--") + optionRow(id).long_name;
 }
 
 common::Result<RecordingMode> previewRules(const GivenOptions& options, bool has_output) {

@@ -30,7 +30,7 @@ QString versionNumber() {
 
 QStringList manPageOptions() {
     QStringList lines;
-    for (const OptionSpec& option : optionTable()) {
+    for (const OptionRow& option : optionTable()) {
         QString names = "\\fB" + roff(dashedNames(option).join(", ")) + "\\fR";
         if (*option.value_name) names += " \\fI" + roff(option.value_name) + "\\fR";
         lines << ".TP" << names << roff(helpOf(option));
@@ -46,7 +46,7 @@ QStringList manPageOptions() {
 // application object and names the executable file instead of the program.
 std::string helpText() {
     QString text = QString(USAGE) + "\n" + SUMMARY + "\n\nOptions:\n";
-    for (const OptionSpec& option : optionTable()) {
+    for (const OptionRow& option : optionTable()) {
         QString left = "  " + dashedNames(option).join(", ");
         if (*option.value_name) left += QString(" <") + option.value_name + ">";
         text += left.leftJustified(NAMES_WIDTH) + " " + helpOf(option) + "\n";

@@ -11,7 +11,7 @@ constexpr double MAX_SECONDS = 1e9;
 
 constexpr NumberRange SECONDS{0, MAX_SECONDS, false, "seconds, 0 or more"};
 
-constexpr OptionSpec OPTIONS[] = {
+constexpr OptionRow OPTIONS[] = {
     {OptionId::Help, "h", "help", "", "Show this help and exit.", {}},
     {OptionId::Version, "", "version", "", "Show the program's name and version and exit.", {}},
     {OptionId::Debug, "d", "debug", "", "Print debug messages", {}},
@@ -133,7 +133,7 @@ constexpr OptionSpec OPTIONS[] = {
      NumberRange{-1000, 1000, false, "milliseconds from {low} to {high}"}},
 };
 
-// optionSpec() finds an option by its place in the table.
+// optionRow() finds an option by its place in the table.
 constexpr bool inIdOrder() {
     for (std::size_t i = 0; i < std::size(OPTIONS); ++i) {
         if (static_cast<std::size_t>(OPTIONS[i].id) != i) return false;
@@ -151,28 +151,28 @@ QString withBounds(const char* text, const std::optional<NumberRange>& range) {
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionRow> optionTable() {
     return OPTIONS;
 }
 
-const OptionSpec& optionSpec(OptionId id) {
+const OptionRow& optionRow(OptionId id) {
     return OPTIONS[static_cast<std::size_t>(id)];
 }
 
-QStringList dashedNames(const OptionSpec& option) {
+QStringList dashedNames(const OptionRow& option) {
     QStringList names;
     if (*option.short_name) names << QString("-") + option.short_name;
     names << QString("--") + option.long_name;
     return names;
 }
 
-QString helpOf(const OptionSpec& option) {
+QString helpOf(const OptionRow& option) {
     // The video kinds come from the one table of output kinds.
     return withBounds(option.help, option.range)
         .replace("{output files}", QString::fromStdString(record::outputFilesHelp()));
 }
 
-QString expectationOf(const OptionSpec& option) {
+QString expectationOf(const OptionRow& option) {
     return option.range ? withBounds(option.range->expectation, option.range) : QString();
 }
 

@@ -51,7 +51,7 @@ struct NumberRange {
     const char* expectation;
 };
 
-struct OptionSpec {
+struct OptionRow {
     OptionId id;
     const char* short_name;  // one letter, or empty
     const char* long_name;
@@ -64,14 +64,14 @@ struct OptionSpec {
 };
 
 // The options in the order the help and the manual page list them.
-std::span<const OptionSpec> optionTable();
-const OptionSpec& optionSpec(OptionId id);
+std::span<const OptionRow> optionTable();
+const OptionRow& optionRow(OptionId id);
 
 // "--name", or "-h, --help" for an option with a short name too.
-QStringList dashedNames(const OptionSpec& option);
+QStringList dashedNames(const OptionRow& option);
 // The help with the range's bounds filled in.
-QString helpOf(const OptionSpec& option);
+QString helpOf(const OptionRow& option);
 // What the error for a value out of range says it must be.
-QString expectationOf(const OptionSpec& option);
+QString expectationOf(const OptionRow& option);
 
 }  // namespace ostrel::app
