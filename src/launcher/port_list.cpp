@@ -4,6 +4,18 @@
 
 namespace ostrel::launcher {
 
+PortEntry describedPort(const std::string& device, const std::string& description) {
+    PortEntry entry;
+    entry.device = device;
+    entry.display_text = description.empty() ? device : device + " - " + description;
+    return entry;
+}
+
+bool listsDevice(const std::vector<PortEntry>& ports, const std::string& device) {
+    return std::any_of(ports.begin(), ports.end(),
+                       [&](const PortEntry& port) { return port.device == device; });
+}
+
 std::string shownText(const PortEntry& port) {
     if (!port.in_use_by) return port.display_text;
     const std::string who = port.in_use_by->empty() ? "" : ", profile " + *port.in_use_by;

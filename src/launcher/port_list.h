@@ -27,6 +27,13 @@ struct PortEntry {
 // that exists at the time of the scan.
 std::vector<PortEntry> enumeratePorts(const std::vector<std::string>& extra_ports);
 
+// A port the library enumerated: `device`, then " - " and `description`
+// when there is one.
+PortEntry describedPort(const std::string& device, const std::string& description);
+
+// True when `ports` already holds `device`.
+bool listsDevice(const std::vector<PortEntry>& ports, const std::string& device);
+
 // What the device box shows for `port`: its display text, and whether
 // another copy of the program reads it ("… (in use by Ostrel, profile P1)").
 std::string shownText(const PortEntry& port);

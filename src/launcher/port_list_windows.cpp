@@ -16,18 +16,7 @@ namespace ostrel::launcher {
 namespace {
 
 PortEntry entryFor(const QSerialPortInfo& info) {
-    PortEntry entry;
-    entry.device = info.portName().toStdString();
-    entry.display_text = entry.device;
-    if (!info.description().isEmpty()) {
-        entry.display_text += " - " + info.description().toStdString();
-    }
-    return entry;
-}
-
-bool listsDevice(const std::vector<PortEntry>& ports, const std::string& device) {
-    return std::any_of(ports.begin(), ports.end(),
-                       [&](const PortEntry& port) { return port.device == device; });
+    return describedPort(info.portName().toStdString(), info.description().toStdString());
 }
 
 // "COM7" from "COM7" or "\\.\COM7".
