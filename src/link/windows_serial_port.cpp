@@ -93,8 +93,13 @@ std::string windowsErrorText(unsigned long code) {
                                 message.back() == L' ' || message.back() == L'.')) {
         message.pop_back();
     }
-    const std::string text = message.empty() ? "Unknown error" : narrow(message);
-    return "[" + std::to_string(code) + "] " + text;
+    // Appended piece by piece: gcc 12 warns falsely (-Wrestrict) about
+    // "[" + std::string.
+    std::string text = "[";
+    text += std::to_string(code);
+    text += "] ";
+    text += message.empty() ? std::string("Unknown error") : narrow(message);
+    return text;
 }
 
 Micros steadyMicros() {
