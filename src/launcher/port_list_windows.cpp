@@ -25,6 +25,21 @@ std::string portName(const std::string& device) {
     return device.rfind(prefix, 0) == 0 ? device.substr(prefix.size()) : device;
 }
 
+// Whether the device at `path` is there, asked by opening it without read
+// or write rights. Only asked when Windows has no name for it (a port that
+// Wine links in its dosdevices folder): a real adapter always has one, so no
+// adapter's driver sees the probe.
+bool answersOpen(const std::wstring& path) {
+    const HANDLE handle =
+        CreateFileW(path.c_str(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return true;
+    }
+    const DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
 // A port the system knows now, enumerated or not (a port that Wine links
 // in its dosdevices folder is not enumerated), or a simulated adapter.
 bool portExists(const std::string& device) {
@@ -34,7 +49,7 @@ bool portExists(const std::string& device) {
     if (name.find_first_not_of("0123456789", 3) != std::string::npos) return false;
     wchar_t target[MAX_PATH];
     const std::wstring wide(name.begin(), name.end());
-    return QueryDosDeviceW(wide.c_str(), target, MAX_PATH) != 0;
+    return QueryDosDeviceW(wide.c_str(), target, MAX_PATH) != 0 || answersOpen(L"\\\\.\\" + wide);
 }
 
 std::string usbInstance(const QSerialPortInfo& info) {
