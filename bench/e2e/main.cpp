@@ -32,7 +32,7 @@ constexpr auto IDLE_TIME = 20s;
 
 const char* const USAGE =
     "Usage: e2e_latency [--program-dir DIR] [--seconds N] [--taps N] [--only PARTS] [--seed N]\n"
-    "                   [--with EXTRAS] [--profile NAME]\n"
+    "                   [--with EXTRAS] [--profile NAME] [--skin SKIN]\n"
     "  --program-dir DIR  the built program's directory (default: this build's)\n"
     "  --seconds N        measured seconds per stream (default 30; idle runs 20)\n"
     "  --taps N           taps per console (default 1000)\n"
@@ -43,6 +43,9 @@ const char* const USAGE =
     "                     flood (page, and 250 peers holding the server's connection slots\n"
     "                     while a fresh page load and WebSocket are timed every 2 s)\n"
     "  --profile NAME     every run starts the program with --profile NAME\n"
+    "  --skin SKIN        probe (default): skins written for the probe;\n"
+    "                     practice: the bundled GameCube skin on its Practice background for\n"
+    "                     idle, steady, console, busy, delayed and the GameCube's taps\n"
     "Starts its own Xvfb unless DISPLAY is set.\n";
 
 struct Options {
@@ -53,6 +56,7 @@ struct Options {
     unsigned seed = static_cast<unsigned>(Clock::now().time_since_epoch().count());
     std::set<std::string> extras;
     std::string profile;
+    bool practice = false;  // the bundled GameCube skin's Practice background
 };
 
 std::set<std::string> splitParts(const std::string& text) {
@@ -80,6 +84,9 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.seed = static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
         } else if (name == "--profile") {
             options.profile = value;
+        } else if (name == "--skin") {
+            if (value != "probe" && value != "practice") return std::nullopt;
+            options.practice = value == "practice";
         } else if (name == "--with") {
             options.extras = splitParts(value);
             for (const std::string& extra : options.extras) {
@@ -165,6 +172,7 @@ private:
 
 // The run's settings with the extras every run of the harness has.
 RunSettings withExtras(RunSettings settings, const Options& options) {
+    if (options.practice) settings.practice = settings.console == Console::gamecube;
     settings.record = options.extras.count("record") > 0;
     settings.profile = options.profile;
     if (options.extras.count("page") || options.extras.count("flood")) {
@@ -261,6 +269,10 @@ void runDelayed(const Options& options, pid_t server, std::mt19937& random, Figu
 
 void runLargeSkin(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
     if (!options.parts.count("large")) return;
+    if (options.practice) {
+        std::printf("large          not run: the Practice skin has a size of its own\n");
+        return;
+    }
     RunSettings settings;
     settings.width = 1920;
     settings.height = 1080;
@@ -275,7 +287,9 @@ void runLargeSkin(const Options& options, pid_t server, std::mt19937& random, Fi
 void runTapChecks(const Options& options, pid_t server, std::mt19937& random, Figures& figures) {
     if (!options.parts.count("taps")) return;
     CounterReader counter;
-    for (Console console : {Console::nes, Console::snes, Console::n64, Console::gamecube}) {
+    std::vector<Console> consoles{Console::nes, Console::snes, Console::n64, Console::gamecube};
+    if (options.practice) consoles = {Console::gamecube};
+    for (Console console : consoles) {
         RunSettings settings;
         settings.console = console;
         Session session(options, settings, server, random);
@@ -303,10 +317,12 @@ int main(int argc, char** argv) {
         std::mt19937 random(options->seed);
         std::string extras;
         for (const std::string& extra : options->extras) extras += " with " + extra + ",";
+        if (options->practice) extras += " on the Practice skin,";
         std::printf("program %s,%s seed %u, load %s\n", options->program_dir.c_str(),
                     extras.c_str(), options->seed, loadAverage().c_str());
 
         Figures figures;
+        if (options->practice) figures.small_skin = "Practice";
         runSmallSkin(*options, server_pid, random, figures);
         runDelayed(*options, server_pid, random, figures);
         runLargeSkin(*options, server_pid, random, figures);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "practice_skin.h"
 #include "x11_windows.h"
 
 namespace ostrel::e2e {
@@ -19,7 +20,7 @@ std::string configText(const RunSettings& settings, const SkinLayout& layout,
     std::ostringstream text;
     text << "type=" << common::consoleInfo(settings.console).label << "\nport=" << device_path
          << "\nskin=" << layout.name << "\nskin_dir=" << layout.dir
-         << "\nbackground=" << layout.background << "\nbackground_image=plain.png"
+         << "\nbackground=" << layout.background << "\nbackground_image=" << layout.background_image
          << "\nshow_counters=1\nshow_menu=1\n";
     if (settings.display_delay_ms > 0)
         text << "display_delay_ms=" << settings.display_delay_ms << "\n";
@@ -54,8 +55,10 @@ ProgramRun::ProgramRun(const std::string& program_dir, const RunSettings& settin
     for (const char* file : PROGRAM_FILES) {
         fs::copy_file(fs::path(program_dir) / file, dir_.path() / file);
     }
-    layout_ =
-        writeScratchSkin(dir_.path() / "skins", settings.console, settings.width, settings.height);
+    layout_ = settings.practice ? writePracticeSkin(dir_.path() / "skins",
+                                                    fs::path(program_dir) / "skins" / "gamecube")
+                                : writeScratchSkin(dir_.path() / "skins", settings.console,
+                                                   settings.width, settings.height);
     device_path_ = device_path;
     const std::string config =
         settings.profile.empty() ? "config.txt" : "profiles/" + settings.profile + "/config.txt";

@@ -23,6 +23,9 @@ struct RunSettings {
     bool record = false;  // the program records the session to a file (--record)
     int serve_port = 0;   // the program serves its browser source here (--serve); 0: not
     std::string profile;  // the program runs with --profile; empty: the default config.txt
+    // The bundled GameCube skin on its Practice background instead of a
+    // scratch skin (the console must be the GameCube; the size is the skin's).
+    bool practice = false;
 };
 
 // Processes other than `allowed` that hold `device_path` open. A program

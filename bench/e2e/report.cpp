@@ -139,9 +139,9 @@ int printTargets(const Figures& figures) {
     }
     for (const TapResult& taps : figures.taps) judgeTaps(verdicts, taps);
     if (figures.taps.empty()) verdicts.absent("taps: counted exactly and drawn");
-    judgeCpu(verdicts, figures.idle_small, "CPU idle, 640x480: <= 1 %", 1);
+    judgeCpu(verdicts, figures.idle_small, "CPU idle, " + figures.small_skin + ": <= 1 %", 1);
     judgeCpu(verdicts, figures.idle_large, "CPU idle, 1920x1080: <= 1 %", 1);
-    judgeCpu(verdicts, figures.steady, "CPU steady, 640x480: <= 5 %", 5);
+    judgeCpu(verdicts, figures.steady, "CPU steady, " + figures.small_skin + ": <= 5 %", 5);
     judgeCpu(verdicts, figures.steady_large, "CPU steady, 1920x1080: <= 15 %", 15);
     std::printf("%d target(s) not met\n", verdicts.not_met);
     return verdicts.not_met;

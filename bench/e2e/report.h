@@ -27,6 +27,7 @@ struct Figures {
     std::optional<StreamResult> idle_small, idle_large;
     std::optional<StreamResult> steady, console, busy, delayed, steady_large;
     std::vector<TapResult> taps;
+    std::string small_skin = "640x480";  // what the idle and steady streams ran on
 };
 
 // Prints one line per target; returns how many were not met.

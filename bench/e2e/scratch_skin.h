@@ -30,8 +30,10 @@ struct SkinLayout {
     std::string name;  // the skin's name, as config.txt selects it
     std::string dir;   // its folder below skins/
     std::string background = "Plain";
+    std::string background_image = "plain.png";
     int width = 0, height = 0;
-    int a_probe_x = 0, a_probe_y = 0;  // the centre of the "a" square
+    int a_probe_x = 0, a_probe_y = 0;  // a pixel of the "a" button, the centre of its square here
+    Rgb a_pressed = A_PRESSED;         // that pixel's colour while "a" is drawn pressed
     SDL_Rect counter_area{};           // the plate the "a" counter is drawn on
 };
 

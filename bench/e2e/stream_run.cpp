@@ -136,7 +136,8 @@ private:
 
     void checkPixel() {
         const bool shown =
-            context_.probe.pixel(context_.layout.a_probe_x, context_.layout.a_probe_y) == A_PRESSED;
+            context_.probe.pixel(context_.layout.a_probe_x, context_.layout.a_probe_y) ==
+            context_.layout.a_pressed;
         const Clock::time_point seen_at = Clock::now();
         if (resyncing_) {
             resyncing_ = shown != pad_.a_pressed;

@@ -72,8 +72,9 @@ FramesSeen play(StreamContext& context, const TapScript& script) {
         }
         if (const int frames = context.probe.takeFrames(); frames > 0) {
             seen.late_reads += frames > 1;
-            const bool shown = context.probe.pixel(context.layout.a_probe_x,
-                                                   context.layout.a_probe_y) == A_PRESSED;
+            const bool shown =
+                context.probe.pixel(context.layout.a_probe_x, context.layout.a_probe_y) ==
+                context.layout.a_pressed;
             ++seen.frames;
             seen.pressed += shown;
             seen.episodes += shown && !last_shown;

@@ -8,7 +8,10 @@
 // SECONDS is the recording's length (default 60); OUTPUT_DIR (default a
 // fresh temporary folder, removed afterwards; "-" for that) receives the
 // outputs; KINDS (default all) picks some of png, png-transparent, webm,
-// mov, mp4 and memory, comma-separated.
+// mov, mp4 and memory, comma-separated; webm-practice and png-practice run
+// only when named. These two render on the skin's Practice background
+// (1010x516), with the input history, the stick trails and the readouts
+// drawn in every frame.
 #include <SDL_ttf.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,18 +59,32 @@ struct Figures {
     long long frames = 0;
 };
 
+// The background named `name`, or the skin's first when no name is given.
+skin::Background* backgroundNamed(skin::Skin& skin, const std::string& name) {
+    if (name.empty()) return skin.backgrounds.empty() ? nullptr : &skin.backgrounds.front();
+    for (skin::Background& background : skin.backgrounds) {
+        if (background.name == name) return &background;
+    }
+    return nullptr;
+}
+
 // Runs in the child: loads the skin and renders, reporting through `out`.
 int renderChild(const std::string& recording, const std::string& output, double scale,
-                bool transparent, int out) {
+                bool transparent, const std::string& background_name, int out) {
     TTF_Init();
     skin::Skin skin(std::string(OSTREL_SOURCE_DIR) + "/skins/gamecube/skin.xml", OSTREL_SOURCE_DIR,
                     ostrel::common::standardOutput(false));
+    skin::Background* background = backgroundNamed(skin, background_name);
+    if (!background) {
+        std::fprintf(stderr, "the skin has no background \"%s\"\n", background_name.c_str());
+        return 1;
+    }
     std::ifstream in(recording);
     const record::RecordingSummary summary = record::summariseRecording(in);
     record::RenderRequest request{recording, output, 60, {scale, transparent, false}};
     const auto started = std::chrono::steady_clock::now();
     const record::RenderResult result =
-        record::renderRecording(request, summary, skin, skin.backgrounds.at(0), {}, {});
+        record::renderRecording(request, summary, skin, *background, {}, {});
     Figures figures;
     figures.wall_s =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -84,11 +101,13 @@ int renderChild(const std::string& recording, const std::string& output, double 
 }
 
 Figures measure(const std::string& recording, const std::string& output, double scale,
-                bool transparent) {
+                bool transparent, const std::string& background = {}) {
     int channel[2];
     if (pipe(channel) != 0) return {};
     const pid_t child = fork();
-    if (child == 0) _exit(renderChild(recording, output, scale, transparent, channel[1]));
+    if (child == 0) {
+        _exit(renderChild(recording, output, scale, transparent, background, channel[1]));
+    }
     close(channel[1]);
     Figures figures;
     if (read(channel[0], &figures, sizeof figures) != sizeof figures) figures = {};
@@ -105,14 +124,19 @@ void print(const char* what, const Figures& f, int seconds) {
         what, f.frames, f.wall_s, seconds / f.wall_s, f.cpu_s, seconds / f.cpu_s, f.peak_kib);
 }
 
-// Whether the KINDS argument, when given, lists `kind`.
-bool wanted(int argc, char** argv, const std::string& kind) {
-    if (argc <= 3) return true;
+// Whether the KINDS argument lists `kind`.
+bool named(int argc, char** argv, const std::string& kind) {
+    if (argc <= 3) return false;
     std::stringstream kinds(argv[3]);
     for (std::string listed; std::getline(kinds, listed, ',');) {
         if (listed == kind) return true;
     }
     return false;
+}
+
+// Whether the KINDS argument, when given, lists `kind`.
+bool wanted(int argc, char** argv, const std::string& kind) {
+    return argc <= 3 || named(argc, argv, kind);
 }
 
 }  // namespace
@@ -146,6 +170,14 @@ int main(int argc, char** argv) {
     }
     if (wanted(argc, argv, "mp4")) {
         print("MP4 H.264", measure(recording, dir + "/out.mp4", 1.0, false), seconds);
+    }
+    if (named(argc, argv, "webm-practice")) {
+        print("WebM, transparent, Practice",
+              measure(recording, dir + "/practice.webm", 1.0, true, "Practice"), seconds);
+    }
+    if (named(argc, argv, "png-practice")) {
+        print("PNG frames, Practice",
+              measure(recording, dir + "/frames-p/", 1.0, false, "Practice"), seconds);
     }
     if (wanted(argc, argv, "memory")) {
         std::printf("Memory against length (WebM at scale 0.2):\n");

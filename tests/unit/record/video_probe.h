@@ -7,6 +7,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,11 +42,20 @@ inline void keepAsRgba(const AVFrame* frame, DecodedVideo& video) {
                        AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(convert, bt709, 0, bt709, 1, 0, 1 << 16, 1 << 16);
-    video.last.assign(static_cast<std::size_t>(frame->width) * frame->height * 4, 0);
-    std::uint8_t* planes[1] = {video.last.data()};
-    const int pitch[1] = {frame->width * 4};
+    // swscale's vector code writes whole blocks past a row's end, so it gets
+    // rows padded as FFmpeg pads its own frames, and a spare row below.
+    const std::size_t row = static_cast<std::size_t>(frame->width) * 4;
+    const std::size_t padded_row = (row + 63) / 64 * 64;
+    std::vector<std::uint8_t> converted(padded_row * (frame->height + 1), 0);
+    std::uint8_t* planes[1] = {converted.data()};
+    const int pitch[1] = {static_cast<int>(padded_row)};
     sws_scale(convert, frame->data, frame->linesize, 0, frame->height, planes, pitch);
     sws_freeContext(convert);
+    video.last.resize(row * frame->height);
+    for (int y = 0; y < frame->height; ++y) {
+        std::copy_n(converted.begin() + static_cast<std::ptrdiff_t>(padded_row * y), row,
+                    video.last.begin() + static_cast<std::ptrdiff_t>(row * y));
+    }
 }
 
 inline void drain(AVCodecContext* decoder, AVFrame* frame, DecodedVideo& video) {
