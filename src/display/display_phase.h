@@ -73,8 +73,9 @@ struct LoopState {
         : notices(device_name), length_watch(skin_console) {}
 
     FramePacer pacer;
-    bool compose = true;                    // the skin's state changed since the last presentation
-    bool repaint = true;                    // the window must be painted and presented again
+    bool compose = true;        // the controller's state changed since the last presentation
+    bool compose_live = false;  // only the live items' clock moved: the history's count, the trails
+    bool repaint = true;        // the window must be painted and presented again
     std::optional<std::string> overlay;     // the adapter-menu text on screen
     std::optional<Micros> menu_recheck_us;  // look for a quiet adapter then
     int pointer_menu_entry = -1;            // as the open menu was last drawn; -1 off it

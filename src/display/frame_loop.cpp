@@ -63,7 +63,7 @@ void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>
         // The history's newest row counts up and the trails move on while
         // the packets stay the same.
         if (phase.skin->observeInputs(packet.bits, packet.arrival_us, deadzones)) {
-            loop.compose = true;
+            loop.compose_live = true;
         }
         if (phase.hooks.packet_observer || output.debugEnabled()) {
             const std::string text = link::packetDebugText(packet.bits);
@@ -142,18 +142,30 @@ void showChange(SDL_Window* window, const WindowChange& change) {
     }
 }
 
+bool presentationWanted(const LoopState& loop) {
+    return loop.compose || loop.compose_live || loop.repaint;
+}
+
+// What the controller or the window asked for is shown at once; what only
+// the live items' clock asked for may wait.
+bool controllerChanged(const LoopState& loop) {
+    return loop.compose || loop.repaint;
+}
+
 void present(DisplayPhase& phase, Micros now_us) {
     LoopState& loop = phase.loop;
-    const bool composed = loop.compose;
+    const bool composed = loop.compose || loop.compose_live;
+    const bool controller_changed = controllerChanged(loop);
     DrawContext context{phase.state, phase.settings, *phase.skin, *phase.background};
-    const WindowLayers layers{loop.compose, loop.disconnected, statusLine(phase),
+    const WindowLayers layers{composed, loop.disconnected, statusLine(phase),
                               loop.overlay ? &*loop.overlay : nullptr, loop.repaint};
     const WindowChange change = draw(context, layers);
     if (phase.state.gameDisplay) showChange(phase.window.get(), change);
     loop.compose = false;
+    loop.compose_live = false;
     loop.repaint = false;
     loop.pump_events = true;
-    loop.pacer.presented(now_us);
+    loop.pacer.presented(now_us, controller_changed);
     if (phase.hooks.frame_observer) {
         phase.hooks.frame_observer(FrameView{*phase.skin, *phase.background, phase.settings,
                                              phase.state.gameDisplay, now_us,
@@ -161,10 +173,6 @@ void present(DisplayPhase& phase, Micros now_us) {
     }
     // A tap drawn in this frame is released in the next.
     if (phase.skin->releaseLatches()) loop.compose = true;
-}
-
-bool presentationWanted(const LoopState& loop) {
-    return loop.compose || loop.repaint;
 }
 
 std::optional<Micros> earliest(std::optional<Micros> a, std::optional<Micros> b) {
@@ -239,7 +247,10 @@ void runFrame(DisplayPhase& phase) {
     applyPackets(phase, read.packets);
     watchForData(phase, read, now_us);
     updateOverlay(phase, read, now_us);
-    if (presentationWanted(phase.loop) && phase.loop.pacer.allows(now_us)) present(phase, now_us);
+    const LoopState& loop = phase.loop;
+    if (presentationWanted(loop) && loop.pacer.allows(now_us, controllerChanged(loop))) {
+        present(phase, now_us);
+    }
 }
 
 std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
@@ -247,7 +258,9 @@ std::optional<Micros> nextScheduledUs(const DisplayPhase& phase) {
     std::optional<Micros> wake = earliest(phase.input.wakeAt(), loop.menu_recheck_us);
     if (phase.reloader) wake = earliest(wake, phase.reloader->dueUs());
     if (!loop.no_data) wake = earliest(wake, loop.no_data_due_us);
-    if (presentationWanted(loop)) wake = earliest(wake, loop.pacer.nextAllowedUs());
+    if (presentationWanted(loop)) {
+        wake = earliest(wake, loop.pacer.nextAllowedUs(controllerChanged(loop)));
+    }
     return wake;
 }
 
