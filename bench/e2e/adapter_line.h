@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "pseudo_terminal.h"
 
 // The harness's adapter: packets of each console built bit by bit, written

@@ -24,8 +24,8 @@
 
 #include "common/console.h"
 #include "packet_generator.h"
-#include "record/frame_renderer.h"
-#include "record/png_encoder.h"
+#include "record/render/frame_renderer.h"
+#include "record/render/png_encoder.h"
 #include "skin/skin.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "packet_generator.h"
 #include "record/recording_format.h"
 #include "record/recording_reader.h"
-#include "record/render_job.h"
+#include "record/render/render_job.h"
 #include "skin/skin.h"
 
 namespace {

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "app/recordings/practice_commands.h"
+#include "app/recordings/preview_command.h"
+#include "app/recordings/recording_commands.h"
+#include "app/recordings/render_command.h"
 #include "checker/skin_checker.h"
 #include "command_line.h"
 #include "common/console.h"
@@ -21,12 +25,8 @@
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
 #include "locations.h"
-#include "practice_commands.h"
-#include "preview_command.h"
 #include "process_start.h"
 #include "profile_lock.h"
-#include "recording_commands.h"
-#include "render_command.h"
 #include "serving.h"
 #include "snapshot.h"
 #include "stdout_silencer.h"

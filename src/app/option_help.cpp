@@ -25,7 +25,7 @@ QString roff(QString text) {
 }
 
 QString versionNumber() {
-    return QString::fromLatin1(VERSION_NUMBER);
+    return QString::fromLatin1(common::VERSION_NUMBER);
 }
 
 QStringList manPageOptions() {

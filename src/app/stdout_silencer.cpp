@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "common/file_open.h"
+#include "common/file_io/file_open.h"
 
 namespace ostrel::app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 
 namespace ostrel::app {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 
 // Which control names each console feeds, for telling skin authors about
 // elements that would never move.

@@ -1,6 +1,6 @@
 #include "version.h"
 
-namespace ostrel {
+namespace ostrel::common {
 
 // OSTREL_VERSION comes from the project's version in CMakeLists.txt; it is
 // defined for this file alone, so a new version rebuilds nothing else.
@@ -13,4 +13,4 @@ std::string windowTitle(const std::string& detail) {
     return title;
 }
 
-}  // namespace ostrel
+}  // namespace ostrel::common

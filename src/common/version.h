@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace ostrel {
+namespace ostrel::common {
 
 // The project's version, which CMakeLists.txt alone writes: the bare number
 // for --version and the manual page, and the number after a "V" as About and
@@ -14,4 +14,4 @@ extern const char* const VERSION_LABEL;
 // `detail` (the profile, or the device and size) unless it is empty.
 std::string windowTitle(const std::string& detail = "");
 
-}  // namespace ostrel
+}  // namespace ostrel::common

@@ -10,7 +10,7 @@
 
 #include "atomic_file.h"
 #include "atomic_file_parts.h"
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 
 namespace ostrel::config {
 

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/file_descriptor.h"
-#include "common/file_open.h"
+#include "common/file_io/file_descriptor.h"
+#include "common/file_io/file_open.h"
 
 namespace ostrel::config {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "config/setting_table.h"
 #include "scaling.h"
 

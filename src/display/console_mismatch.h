@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "link/micros.h"
 
 namespace ostrel::display {

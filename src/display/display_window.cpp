@@ -124,8 +124,8 @@ GraphicsLayer::~GraphicsLayer() {
 }
 
 std::string windowCaption(const std::string& device_name, int width, int height) {
-    return windowTitle(device_name + " (" + std::to_string(width) + "x" + std::to_string(height) +
-                       ")");
+    return common::windowTitle(device_name + " (" + std::to_string(width) + "x" +
+                               std::to_string(height) + ")");
 }
 
 bool openDisplayWindow(DisplayPhase& phase) {

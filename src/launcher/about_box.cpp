@@ -19,7 +19,7 @@ QString aboutText(const QString& doc_dir) {
     const QString documentation =
         doc_dir.isEmpty() ? QString("README.md and docs/ in the source folder") : doc_dir;
     return QStringList{
-        QString("Ostrel %1").arg(VERSION_LABEL),
+        QString("Ostrel %1").arg(common::VERSION_LABEL),
         QString(),
         QString(PROJECT_DESCRIPTION),
         QString(),

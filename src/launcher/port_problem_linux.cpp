@@ -11,7 +11,7 @@
 #include <fstream>
 #include <optional>
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 #include "port_problem.h"
 
 namespace ostrel::launcher {

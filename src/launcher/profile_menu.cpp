@@ -11,7 +11,7 @@
 namespace ostrel::launcher {
 
 QString launcherTitle(const std::string& profile) {
-    return QString::fromStdString(windowTitle(profile));
+    return QString::fromStdString(common::windowTitle(profile));
 }
 
 void showProfileRefusal(const std::string& profile, const std::string& message) {

@@ -1,8 +1,8 @@
 #include "skin_lists.h"
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "config/selection_keys.h"
-#include "restore.h"
+#include "launcher/restore/restore.h"
 #include "selection_list.h"
 #include "skin_order.h"
 

@@ -4,9 +4,7 @@
 #include <optional>
 #include <vector>
 
-namespace ostrel::skin {
-class Skin;
-}
+#include "skin/skin.h"
 
 // The order in which the launcher lists a console's skins, and the skin a
 // first start picks.

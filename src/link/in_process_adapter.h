@@ -4,7 +4,7 @@
 #include <string>
 
 #include "adapter_stream.h"
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "input_source.h"
 
 // A simulated adapter inside the program: the adapter simulator's own

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 
 // Which serial ports the running copies of the program have open, so that
 // each launcher can mark a port another copy already reads. Every open port

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "common/result.h"
 #include "micros.h"
 

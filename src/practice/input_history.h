@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "record/recording_reader.h"
 
 // What the hands did during a span of a recording: every button's presses

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "record/png_encoder.h"
+#include "record/render/png_encoder.h"
 
 namespace ostrel::practice {
 

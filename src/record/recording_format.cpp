@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "common/local_time.h"
 
 namespace ostrel::record {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/file_open.h"
+#include "common/file_io/file_open.h"
 #include "recording_format.h"
 
 namespace ostrel::record {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 #include "common/result.h"
 
 namespace ostrel::record {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "skin.h"
 
 // What one controller packet writes into a skin, and the press counters.

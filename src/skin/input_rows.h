@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 
 // What the hands did lately, as a fighting game's training mode shows it:
 // one row per state of the controller (a direction and the buttons held),

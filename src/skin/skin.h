@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "diagnostics.h"
 #include "elements.h"
 #include "image_limits.h"

@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::string LAUNCHER_TITLE = "^" + ostrel::windowTitle() + "$";
-const std::string DISPLAY_TITLE = "^" + ostrel::windowTitle() + " - ";
+const std::string LAUNCHER_TITLE = "^" + common::windowTitle() + "$";
+const std::string DISPLAY_TITLE = "^" + common::windowTitle() + " - ";
 constexpr auto WINDOW_TIMEOUT = 30s;  // generous: sanitizer builds start slowly
 
 using ostrel::testing::Rgb;
@@ -144,7 +144,7 @@ TEST_F(ProgramRun, GoShowsTheControllerLiveAndExitsCleanly) {
 
     const auto window = waitForWindow(DISPLAY_TITLE, WINDOW_TIMEOUT);
     ASSERT_TRUE(window) << output() << errors();
-    EXPECT_EQ(windowTitle(*window), ostrel::windowTitle(adapterLink() + " (160x120)"));
+    EXPECT_EQ(windowTitle(*window), common::windowTitle(adapterLink() + " (160x120)"));
     EXPECT_TRUE(findWindows(LAUNCHER_TITLE).empty());
 
     Rgb at_a, at_b, corner;
@@ -270,7 +270,7 @@ TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
     }
     for (const std::string player : {"1", "2"}) {
         const auto window = waitForWindow(
-            "^" + ostrel::windowTitle() + " - " + dir_.file("adapter" + player), WINDOW_TIMEOUT);
+            "^" + common::windowTitle() + " - " + dir_.file("adapter" + player), WINDOW_TIMEOUT);
         ASSERT_TRUE(window) << testing::readFile(dir_.file("ostrel" + player + ".out"));
         // Both windows open centred, one over the other.
         raiseWindow(*window);
@@ -289,7 +289,7 @@ TEST_F(ProgramRun, TwoProfilesRunSideBySideEachWithItsOwnSettings) {
 
 TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
     const auto first = startProgram({"--profile", "P1"}, "first");
-    const auto launcher = waitForWindow("^" + ostrel::windowTitle("P1") + "$", WINDOW_TIMEOUT);
+    const auto launcher = waitForWindow("^" + common::windowTitle("P1") + "$", WINDOW_TIMEOUT);
     ASSERT_TRUE(launcher) << testing::readFile(dir_.file("first.out"));
     const auto files = profileFiles();
     ASSERT_EQ(files.count(dir_.file("profiles/P1/profile.lock")), 1u);
@@ -304,11 +304,11 @@ TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
     // Without --go the refusal shows in a box of its own until it is closed.
     const auto in_box = startProgram({"--profile", "P1"}, "third");
     const auto deadline = std::chrono::steady_clock::now() + WINDOW_TIMEOUT;
-    while (findWindows("^" + ostrel::windowTitle("P1") + "$").size() < 2 &&
+    while (findWindows("^" + common::windowTitle("P1") + "$").size() < 2 &&
            std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
     }
-    for (const WindowId window : findWindows("^" + ostrel::windowTitle("P1") + "$")) {
+    for (const WindowId window : findWindows("^" + common::windowTitle("P1") + "$")) {
         if (window != *launcher) requestClose(window);
     }
     EXPECT_EQ(in_box->waitForExit(WINDOW_TIMEOUT), 1);
@@ -321,13 +321,13 @@ TEST_F(ProgramRun, TheSameProfileTwiceIsRefusedAndWritesNothing) {
 
 TEST_F(ProgramRun, ALockLeftByAKilledCopyDoesNotBlockItsProfile) {
     const auto killed = startProgram({"--profile", "P1"}, "killed");
-    ASSERT_TRUE(waitForWindow("^" + ostrel::windowTitle("P1") + "$", WINDOW_TIMEOUT));
+    ASSERT_TRUE(waitForWindow("^" + common::windowTitle("P1") + "$", WINDOW_TIMEOUT));
     killed->signal(SIGKILL);
     EXPECT_EQ(killed->waitForExit(WINDOW_TIMEOUT), 128 + SIGKILL);
     ASSERT_TRUE(fs::exists(dir_.file("profiles/P1/profile.lock")));
 
     const auto again = startProgram({"--profile", "P1"});
-    const auto launcher = waitForWindow("^" + ostrel::windowTitle("P1") + "$", WINDOW_TIMEOUT);
+    const auto launcher = waitForWindow("^" + common::windowTitle("P1") + "$", WINDOW_TIMEOUT);
     ASSERT_TRUE(launcher) << output();
     requestClose(*launcher);
     EXPECT_EQ(again->waitForExit(WINDOW_TIMEOUT), 0) << output();

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 
 // Controller packets as the adapter puts them on the line: one character per
 // bit, 0x00 for a clear bit and "1" for a set one, without the closing LF.
 // Everything here is pure: a console and a state (or a time) in, bits out.
 namespace ostrel::adapter_sim {
 
-// Packets follow the program's own console table (common/game_console.h).
+// Packets follow the program's own console table (common/game_console/game_console.h).
 using common::Console;
 
 // The console's buttons by control name, in the order the demonstration

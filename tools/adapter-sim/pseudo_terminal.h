@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 #include "common/result.h"
 
 // The simulated adapter's end of the cable: a pseudo-terminal pair in raw

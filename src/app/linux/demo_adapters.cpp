@@ -9,7 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 
 namespace ostrel::app {
 

@@ -1,6 +1,6 @@
 #include "demo_adapters.h"
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "link/in_process_adapter.h"
 
 namespace ostrel::app {

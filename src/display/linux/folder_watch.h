@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 
 // Tells when files change, through the kernel's inotify: nothing runs and
 // nothing is polled while they stay as they are. It watches the folders

@@ -30,7 +30,7 @@ TEST(CommandLine, HelpNamesTheCommandOstrelAndTheDebugOption) {
 TEST(CommandLine, VersionPrintsNameAndVersion) {
     const CommandLine result = parse({"--version"});
     EXPECT_EQ(result.outcome, Outcome::ShowVersion);
-    EXPECT_EQ(result.message, "Ostrel " + std::string(ostrel::VERSION_NUMBER) + "\n")
+    EXPECT_EQ(result.message, "Ostrel " + std::string(ostrel::common::VERSION_NUMBER) + "\n")
         << "the version without its V";
     EXPECT_EQ(result.message, versionText());
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "common/file_descriptor.h"
+#include "common/file_io/file_descriptor.h"
 
 namespace ostrel::common {
 namespace {

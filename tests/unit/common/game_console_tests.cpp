@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 
 namespace ostrel::common {
 namespace {

@@ -87,7 +87,7 @@ TEST_F(DisplayWindowTest, OpensAtBackgroundSizeAndShowsSkinAtRest) {
     resources.install();
     open();
     EXPECT_EQ(printed.text(), "");
-    EXPECT_EQ(caption(), windowTitle(adapter.path() + " (400x300)"));
+    EXPECT_EQ(caption(), common::windowTitle(adapter.path() + " (400x300)"));
     int width = 0, height = 0;
     SDL_GetWindowSize(phase->window.get(), &width, &height);
     EXPECT_EQ(width, 400);
@@ -123,7 +123,7 @@ TEST_F(DisplayWindowTest, ResizeSetsCaptionAndRepaintsAtOnce) {
     frame();
     SDL_SetWindowSize(phase->window.get(), 800, 600);
     frame();
-    EXPECT_EQ(caption(), windowTitle(adapter.path() + " (800x600)"));
+    EXPECT_EQ(caption(), common::windowTitle(adapter.path() + " (800x600)"));
     EXPECT_EQ(phase->state.window_width, 800);
     EXPECT_EQ(phase->state.window_height, 600);
     ASSERT_EQ(phase->state.gameDisplay->w, 800);

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/practice_commands.h"
+#include "app/recordings/practice_commands.h"
 #include "common/paths.h"
 #include "practice/timeline.h"
 #include "record/recording_format.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <chrono>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "display/composition.h"
 #include "record/recording_reader.h"
 #include "record/recording_writer.h"

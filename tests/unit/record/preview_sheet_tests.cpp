@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "record/preview_sheet.h"
+#include "record/render/preview_sheet.h"
 #include "support/png.h"
 #include "support/skin_files.h"
 

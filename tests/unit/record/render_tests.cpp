@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "display/composition.h"
-#include "record/frame_renderer.h"
-#include "record/frame_sink.h"
-#include "record/png_encoder.h"
-#include "record/png_sequence.h"
-#include "record/progress_bar.h"
-#include "record/render_job.h"
+#include "record/render/frame_renderer.h"
+#include "record/render/frame_sink.h"
+#include "record/render/png_encoder.h"
+#include "record/render/png_sequence.h"
+#include "record/render/progress_bar.h"
+#include "record/render/render_job.h"
 #include "render_fixture.h"
 #include "video_probe.h"
 

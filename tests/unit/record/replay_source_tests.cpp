@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "record/replay_source.h"
+#include "record/replay/replay_source.h"
 #include "render_fixture.h"
 #include "support/temp_dir.h"
 

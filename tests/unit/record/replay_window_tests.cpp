@@ -1,16 +1,16 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "app/recording_commands.h"
+#include "app/recordings/recording_commands.h"
 #include "display/display_window.h"
 #include "display/frame_loop.h"
 #include "packet_generator.h"
-#include "record/png_sequence.h"
 #include "record/recording_format.h"
 #include "record/recording_reader.h"
 #include "record/recording_writer.h"
-#include "record/render_job.h"
-#include "record/replay_source.h"
+#include "record/render/png_sequence.h"
+#include "record/render/render_job.h"
+#include "record/replay/replay_source.h"
 #include "support/skin_files.h"
 
 using namespace ostrel;

@@ -5,9 +5,9 @@
 
 #include "display/composition.h"
 #include "packet_generator.h"
-#include "record/png_sequence.h"
 #include "record/recording_writer.h"
-#include "record/render_job.h"
+#include "record/render/png_sequence.h"
+#include "record/render/render_job.h"
 #include "render_fixture.h"
 
 using namespace ostrel;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/sdl_handles.h"
-#include "record/frame_sink.h"
-#include "record/png_sequence.h"
+#include "record/render/frame_sink.h"
+#include "record/render/png_sequence.h"
 #include "support/temp_dir.h"
 
 using namespace ostrel;

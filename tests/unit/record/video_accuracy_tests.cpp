@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "record/png_sequence.h"
-#include "record/render_job.h"
+#include "record/render/png_sequence.h"
+#include "record/render/render_job.h"
 #include "render_fixture.h"
 #include "skin/discovery.h"
 #include "support/recorded_output.h"

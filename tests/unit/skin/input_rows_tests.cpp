@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "skin/input_rows.h"
 
 namespace ostrel::skin {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "skin/discovery.h"
 #include "support/recorded_output.h"
 

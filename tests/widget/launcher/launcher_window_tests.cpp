@@ -17,7 +17,7 @@ const TestSkin GAMECUBE{"cube", "Cube", "gamecube", {{"Plain", "plain.png"}}, tr
 
 TEST_F(LauncherTest, WindowHasTitleMenusAndFixedSize) {
     build();
-    EXPECT_EQ(window_->windowTitle(), QString::fromStdString(windowTitle()));
+    EXPECT_EQ(window_->windowTitle(), QString::fromStdString(common::windowTitle()));
     const QList<QAction*> menus = window_->menuBar()->actions();
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), "Settings");

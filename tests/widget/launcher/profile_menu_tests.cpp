@@ -54,7 +54,7 @@ TEST_F(ProfileLauncherTest, TheTitleAndMenuNameTheOpenProfile) {
     program_dir_.write("profiles/P1/config.txt", "");
     program_dir_.write("profiles/zed/config.txt", "");
     build();
-    EXPECT_EQ(window_->windowTitle(), QString::fromStdString(windowTitle("P1")));
+    EXPECT_EQ(window_->windowTitle(), QString::fromStdString(common::windowTitle("P1")));
     QStringList menus;
     for (QAction* menu : window_->menuBar()->actions()) menus << menu->text();
     EXPECT_EQ(menus, QStringList({"Settings", "Profiles", "Help"}));

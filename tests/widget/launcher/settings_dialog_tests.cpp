@@ -341,7 +341,7 @@ TEST_F(SettingsDialogTest, MenuEntriesOpenTheDialogAndTheAboutBox) {
 TEST(AboutBox, NamesVersionLicenceAndDocumentation) {
     const QStringList lines = launcher::aboutText("/usr/share/doc/ostrel").split('\n');
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines[0], QString("Ostrel ") + VERSION_LABEL);
+    EXPECT_EQ(lines[0], QString("Ostrel ") + common::VERSION_LABEL);
     EXPECT_TRUE(lines[4].contains("GPL-3.0-or-later")) << lines[4].toStdString();
     EXPECT_EQ(lines[5], "Documentation: /usr/share/doc/ostrel");
     EXPECT_FALSE(launcher::aboutText("").contains("example"));

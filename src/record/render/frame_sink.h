@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/result.h"
-#include "output_kind.h"
+#include "record/output_kind.h"
 
 namespace ostrel::record {
 

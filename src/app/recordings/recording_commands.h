@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "config/settings.h"
 #include "display/display_phase.h"
 #include "record/recording_session.h"
-#include "record/replay_source.h"
+#include "record/replay/replay_source.h"
 
 namespace ostrel::app {
 

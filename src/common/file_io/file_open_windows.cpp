@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/utf8_path.h"
 #include "file_open.h"
-#include "utf8_path.h"
 
 namespace ostrel::common {
 

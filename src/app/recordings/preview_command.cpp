@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/text_rendering_guard.h"
 #include "common/utf8_path.h"
 #include "display/display_list.h"
-#include "record/png_encoder.h"
-#include "record/preview_sheet.h"
+#include "record/render/png_encoder.h"
+#include "record/render/preview_sheet.h"
 #include "skin/font_lookup.h"
 #include "skin/skin.h"
-#include "text_rendering_guard.h"
 
 namespace ostrel::app {
 

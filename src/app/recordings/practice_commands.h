@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_line.h"
+#include "app/command_line.h"
 #include "common/console.h"
 #include "config/settings.h"
 

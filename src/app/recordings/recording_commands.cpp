@@ -7,16 +7,16 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/snapshot.h"
+#include "app/text_rendering_guard.h"
 #include "common/console.h"
 #include "common/result.h"
 #include "config/setting_table.h"
 #include "display/frame_loop.h"
 #include "record/recording_reader.h"
-#include "record/replay_source.h"
+#include "record/replay/replay_source.h"
 #include "recording_report.h"
 #include "recording_skin.h"
-#include "snapshot.h"
-#include "text_rendering_guard.h"
 
 namespace ostrel::app {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame_renderer.h"
-#include "recording_reader.h"
+#include "record/recording_reader.h"
 #include "skin/skin.h"
 
 namespace ostrel::record {

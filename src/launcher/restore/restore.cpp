@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "common/game_console.h"
+#include "common/game_console/game_console.h"
 #include "config/selection_keys.h"
 
 namespace ostrel::launcher {

@@ -8,8 +8,8 @@
 
 #include "common/result.h"
 #include "link/input_source.h"
-#include "recording_format.h"
-#include "recording_reader.h"
+#include "record/recording_format.h"
+#include "record/recording_reader.h"
 
 namespace ostrel::record {
 

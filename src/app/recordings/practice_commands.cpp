@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/snapshot.h"
+#include "app/text_rendering_guard.h"
 #include "config/atomic_file.h"
 #include "display/composition.h"
 #include "practice/png_canvas.h"
@@ -12,8 +14,6 @@
 #include "practice/timeline.h"
 #include "record/recording_reader.h"
 #include "recording_report.h"
-#include "snapshot.h"
-#include "text_rendering_guard.h"
 
 namespace ostrel::app {
 

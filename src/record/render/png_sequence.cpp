@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <system_error>
 
-#include "common/file_descriptor.h"
-#include "common/file_open.h"
+#include "common/file_io/file_descriptor.h"
+#include "common/file_io/file_open.h"
 #include "png_encoder.h"
 
 namespace ostrel::record {

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "common/game_console.h"
-#include "launcher/restore.h"
+#include "common/game_console/game_console.h"
+#include "launcher/restore/restore.h"
 #include "skin/discovery.h"
 
 namespace ostrel::app {

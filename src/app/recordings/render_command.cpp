@@ -6,18 +6,18 @@
 #include <fstream>
 #include <optional>
 
+#include "app/snapshot.h"
+#include "app/text_rendering_guard.h"
 #include "common/console.h"
 #include "config/setting_table.h"
 #include "interrupt_request.h"
-#include "record/frame_sink.h"
-#include "record/progress_bar.h"
 #include "record/recording_format.h"
 #include "record/recording_reader.h"
-#include "record/render_job.h"
+#include "record/render/frame_sink.h"
+#include "record/render/progress_bar.h"
+#include "record/render/render_job.h"
 #include "recording_report.h"
 #include "recording_skin.h"
-#include "snapshot.h"
-#include "text_rendering_guard.h"
 
 namespace ostrel::app {
 
