@@ -75,7 +75,8 @@ std::vector<std::string> findFiles(const std::string& skins_dir, const FileNameF
         pending.pop_back();
         const DirectoryListing listing = listDirectory(directory);
         for (const fs::path& file : listing.files) {
-            if (wanted(file.filename().string())) found.push_back(file.string());
+            // With forward slashes, as the paths the program joins.
+            if (wanted(file.filename().string())) found.push_back(file.generic_string());
         }
         pending.insert(pending.end(), listing.subdirectories.rbegin(),
                        listing.subdirectories.rend());
