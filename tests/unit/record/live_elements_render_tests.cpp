@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "packet_generator.h"
-#include "record/png_sequence.h"
 #include "record/recording_format.h"
 #include "record/recording_reader.h"
-#include "record/render_job.h"
+#include "record/render/png_sequence.h"
+#include "record/render/render_job.h"
 #include "support/skin_files.h"
 #include "video_probe.h"
 
