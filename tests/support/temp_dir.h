@@ -2,7 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+
+#include "common/utf8_path.h"
 
 namespace ostrel::testing {
 
@@ -10,12 +15,7 @@ namespace ostrel::testing {
 // everything in it when the object goes out of scope.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ostrel-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
+    TempDir() : path_(freshDirectory()) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
@@ -26,22 +26,48 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The path as the program's UTF-8 text.
+    std::string pathText() const { return common::utf8Text(path_); }
+    std::string file(const std::string& name) const {
+        return common::utf8Text(path_ / common::utf8Path(name));
+    }
 
     // Writes `content` to `name` below the directory, creating parent directories.
     std::string write(const std::string& name, const std::string& content) const {
-        const auto target = path_ / name;
+        const auto target = path_ / common::utf8Path(name);
         std::filesystem::create_directories(target.parent_path());
         std::ofstream(target, std::ios::binary) << content;
-        return target.string();
+        return common::utf8Text(target);
     }
 
 private:
+    // A random name tried until one is free: creating the directory is the
+    // claim, so two tests (or two programs) never share one. Only its owner
+    // may enter it, as with mkdtemp.
+    static std::filesystem::path freshDirectory() {
+        namespace fs = std::filesystem;
+        const fs::path parent = fs::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path candidate = parent / ("ostrel-test-" + std::to_string(random()));
+            std::error_code error;
+            if (fs::create_directory(candidate, error)) {
+                fs::permissions(candidate, fs::perms::owner_all, error);
+                return candidate;
+            }
+            if (error && error != std::errc::file_exists) {
+                throw std::system_error(error, "cannot create a test directory");
+            }
+        }
+        throw std::runtime_error("no free name for a test directory");
+    }
+
     std::filesystem::path path_;
 };
 
 inline std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(common::utf8Path(path), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 

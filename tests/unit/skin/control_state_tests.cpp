@@ -36,7 +36,7 @@ protected:
             xml += std::string("<button image=\"a.png\" name=\"") + name + "\" x=\"0\" y=\"0\"/>\n";
         }
         skin_tests::Loaded loaded = skin_tests::loadRecorded(
-            program.writeSkinXml("s", xml + children, type), program.path());
+            program.writeSkinXml("s", xml + children, type), program.pathText());
         EXPECT_EQ(loaded.output, "");
         skin = std::move(loaded.skin);
         EXPECT_TRUE(skin->success);

@@ -15,7 +15,7 @@ class DiscoveryTest : public ::testing::Test {
 protected:
     std::vector<std::string> discover(std::string* output = nullptr) {
         const ostrel::testing::RecordedOutput printed(true);
-        skins = discoverSkins(program.path(), printed.output());
+        skins = discoverSkins(program.pathText(), printed.output());
         if (output) *output = printed.text();
         std::vector<std::string> dirs;
         for (const auto& skin : skins) dirs.push_back(skin->rel_dir);
@@ -93,7 +93,7 @@ TEST_F(DiscoveryTest, WithoutDebugOnlyWarningsArePrinted) {
     skinAt("good");
     program.writeSkinFile("broken/skin.xml", "<skin");
     const ostrel::testing::RecordedOutput printed;
-    skins = discoverSkins(program.path(), printed.output());
+    skins = discoverSkins(program.pathText(), printed.output());
     EXPECT_EQ(printed.text(),
               "Warning - Unable to parse XML: " + program.skinPath("broken/skin.xml") + "\n" +
                   "not well-formed XML at line 1, column 6: Couldn't find end of Start Tag skin "

@@ -3,7 +3,6 @@
 // start-up.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <array>
 #include <climits>
@@ -11,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "hostile_skin_test.h"
 #include "skin/diagnostics.h"
 #include "skin/elements.h"
 #include "skin/font_lookup.h"
@@ -22,6 +22,7 @@ namespace ostrel::skin {
 namespace {
 
 using ostrel::testing::ProgramDir;
+using skin_tests::HostileSkinTest;
 
 std::uint32_t crc32(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -63,27 +64,6 @@ std::string tgaHeader(std::uint16_t side) {
     return header;
 }
 
-class HostileSkinTest : public ::testing::Test {
-protected:
-    HostileSkinTest() { program.writeSkinPng("s/a.png", 4, 2); }
-
-    std::string dir() const { return program.skinPath("s"); }
-
-    template <class Element>
-    Element construct(const Attributes& attributes, std::string& printed,
-                      ImageBudget* budget = nullptr) {
-        skin_tests::RecordingSink recording;
-        const DiagnosticSink sink = recording.sink();
-        ImageBudget unlimited;
-        Element element(attributes, dir(), budget ? *budget : unlimited,
-                        ElementReport(sink, "skin.xml", 1, "element"));
-        printed = recording.printed();
-        return element;
-    }
-
-    ProgramDir program;
-};
-
 // Composition adds sizes and a stick's travel to positions in int.
 TEST_F(HostileSkinTest, PositionsAndTravelAreClampedSoCompositionCannotOverflow) {
     const std::string huge = "99999999999";
@@ -116,24 +96,6 @@ TEST_F(HostileSkinTest, PositionsAndTravelAreClampedSoCompositionCannotOverflow)
                           ElementReport(sink, "skin.xml", 1, "counter"));
     EXPECT_EQ(counter.x, MAX_COORDINATE);
     EXPECT_EQ(counter.y, MAX_COORDINATE);
-}
-
-// Opening a FIFO blocks until someone writes to it: start-up would hang.
-TEST_F(HostileSkinTest, SpecialFileNamedAsImageIsRefusedWithoutBlocking) {
-    const std::string fifo = program.skinPath("s/fifo.png");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& image : {fifo, std::string("/dev/zero")}) {
-        SCOPED_TRACE(image);
-        const std::string warning =
-            "Warning - Unable to load image: " + image + " (not a regular file)\n";
-        std::string printed;
-        EXPECT_FALSE(
-            construct<Button>({{"image", image}, {"name", "a"}, {"x", "0"}, {"y", "0"}}, printed)
-                .success);
-        EXPECT_EQ(printed, warning);
-        EXPECT_FALSE(construct<Background>({{"name", "bg"}, {"image", image}}, printed).success);
-        EXPECT_EQ(printed, warning);
-    }
 }
 
 TEST_F(HostileSkinTest, HugeDeclaredSizeIsRefusedFromTheHeader) {
@@ -219,7 +181,7 @@ TEST_F(HostileSkinTest, OversizedDocumentsAreRefusedWithOneWarning) {
     std::string many;
     for (std::size_t i = 0; i <= MAX_ELEMENTS; ++i) many += "<counter/>";
     const std::string crowded = program.writeSkinXml("crowded", many);
-    const skin_tests::Loaded loaded = skin_tests::loadRecorded(crowded, program.path());
+    const skin_tests::Loaded loaded = skin_tests::loadRecorded(crowded, program.pathText());
     EXPECT_FALSE(loaded.skin->success);
     EXPECT_EQ(loaded.output, "Warning - Skin too large: " + crowded + " (" +
                                  std::to_string(MAX_ELEMENTS + 1) + " elements, at most " +
@@ -227,7 +189,7 @@ TEST_F(HostileSkinTest, OversizedDocumentsAreRefusedWithOneWarning) {
 
     const std::string long_file =
         program.writeSkinXml("long", std::string(MAX_DOCUMENT_BYTES, ' '));
-    const skin_tests::Loaded refused = skin_tests::loadRecorded(long_file, program.path());
+    const skin_tests::Loaded refused = skin_tests::loadRecorded(long_file, program.pathText());
     EXPECT_FALSE(refused.skin->success);
     EXPECT_EQ(refused.output, "Warning - Skin too large: " + long_file + " (more than " +
                                   std::to_string(MAX_DOCUMENT_BYTES) + " bytes)\n");

@@ -9,12 +9,15 @@
 #include "launcher/selection_list.h"
 #include "launcher_test_support.h"
 #include "support/normal_user.h"
+#include "support/pseudo_terminal.h"
 
 // Every failure of Go shows in the launcher itself, in the status line under
 // Go, with the same text as the console line: what went wrong, on which
 // port or file, and what to do.
 namespace ostrel::launcher_tests {
 namespace {
+
+using ostrel::testing::PseudoTerminal;
 
 const TestSkin NES_A{"a", "Pad", "nes", {{"Dark", "dark.png"}}};
 

@@ -19,7 +19,6 @@
 #include "config/config.h"
 #include "launcher/handover.h"
 #include "launcher/launcher_window.h"
-#include "support/pseudo_terminal.h"
 #include "support/skin_files.h"
 #include "support/temp_dir.h"
 
@@ -54,8 +53,6 @@ private:
     const std::vector<std::string>& lines_;
     std::size_t from_;
 };
-
-using ostrel::testing::PseudoTerminal;
 
 // A program directory of its own with skins, config.txt and a launcher built
 // on them, the way start-up builds it.

@@ -7,10 +7,13 @@
 #include "common/version.h"
 #include "launcher_test_support.h"
 #include "link/port_claims.h"
+#include "support/pseudo_terminal.h"
 #include "support/qt_wait.h"
 
 namespace ostrel::launcher_tests {
 namespace {
+
+using ostrel::testing::PseudoTerminal;
 
 namespace fs = std::filesystem;
 
