@@ -1,8 +1,8 @@
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <map>
+#include <tuple>
 
 #include "common/game_console.h"
 
@@ -22,7 +22,10 @@ struct StickOf {
     common::Console console = common::Console::nes;
     std::size_t stick = 0;
 
-    auto operator<=>(const StickOf&) const = default;
+    bool operator==(const StickOf&) const = default;
+    bool operator<(const StickOf& other) const {
+        return std::tie(console, stick) < std::tie(other.console, other.stick);
+    }
 };
 
 // What the display phase takes from the settings. Each plain field is named
