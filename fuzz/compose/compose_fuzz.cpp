@@ -18,12 +18,10 @@ using fuzz::require;
 
 display::DisplaySettings fuzzedSettings(FuzzedDataProvider& input) {
     display::DisplaySettings settings;
-    settings.n64_dz_en = input.ConsumeBool();
-    settings.n64_dz = input.ConsumeIntegral<int>();
-    settings.gc_dz_en = input.ConsumeBool();
-    settings.gc_dz = input.ConsumeIntegral<int>();
-    settings.gc_c_dz_en = input.ConsumeBool();
-    settings.gc_c_dz = input.ConsumeIntegral<int>();
+    for (auto& [stick, deadzone] : settings.stick_deadzones) {
+        deadzone.enabled = input.ConsumeBool();
+        deadzone.steps = input.ConsumeIntegral<int>();
+    }
     settings.show_counters = input.ConsumeBool();
     return settings;
 }

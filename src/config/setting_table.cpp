@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "selection_keys.h"
 
@@ -17,12 +16,12 @@ using enum DialogControl;
 constexpr std::array BUILT_IN_SETTINGS = {
     // clang-format off
     //                key                    default  min   max    control  dialog box                   caption                   unit      hint                field
-    SettingDescriptor{"n64_dz_en",           0,       0,    1,     Switch, "N64 Stick Deadzone",        "Enabled: ",              "",       "",                 &DisplaySettings::n64_dz_en},
-    SettingDescriptor{"n64_dz",              8,       0,    255,   Number, "N64 Stick Deadzone",        "Deadzone: ",             "steps",  "full tilt is 128", &DisplaySettings::n64_dz},
-    SettingDescriptor{"gc_dz_en",            0,       0,    1,     Switch, "GameCube Stick Deadzone",   "Enabled: ",              "",       "",                 &DisplaySettings::gc_dz_en},
-    SettingDescriptor{"gc_dz",               10,      0,    255,   Number, "GameCube Stick Deadzone",   "Deadzone: ",             "steps",  "full tilt is 128", &DisplaySettings::gc_dz},
-    SettingDescriptor{"gc_c_dz_en",          0,       0,    1,     Switch, "GameCube C-Stick Deadzone", "Enabled: ",              "",       "",                 &DisplaySettings::gc_c_dz_en},
-    SettingDescriptor{"gc_c_dz",             10,      0,    255,   Number, "GameCube C-Stick Deadzone", "Deadzone: ",             "steps",  "full tilt is 128", &DisplaySettings::gc_c_dz},
+    SettingDescriptor{"n64_dz_en",           0,       0,    1,     Switch, "N64 Stick Deadzone",        "Enabled: ",              "",       "",                 {}},
+    SettingDescriptor{"n64_dz",              8,       0,    255,   Number, "N64 Stick Deadzone",        "Deadzone: ",             "steps",  "full tilt is 128", {}},
+    SettingDescriptor{"gc_dz_en",            0,       0,    1,     Switch, "GameCube Stick Deadzone",   "Enabled: ",              "",       "",                 {}},
+    SettingDescriptor{"gc_dz",               10,      0,    255,   Number, "GameCube Stick Deadzone",   "Deadzone: ",             "steps",  "full tilt is 128", {}},
+    SettingDescriptor{"gc_c_dz_en",          0,       0,    1,     Switch, "GameCube C-Stick Deadzone", "Enabled: ",              "",       "",                 {}},
+    SettingDescriptor{"gc_c_dz",             10,      0,    255,   Number, "GameCube C-Stick Deadzone", "Deadzone: ",             "steps",  "full tilt is 128", {}},
     SettingDescriptor{"show_menu",           1,       0,    1,     Switch, "Adapter Menu",              "Show If Open: ",         "",       "",                 &DisplaySettings::show_menu},
     SettingDescriptor{"menu_font_size",      16,      10,   30,    Number, "Adapter Menu",              "Font Size: ",            "points", "",                 &DisplaySettings::menu_font_size},
     SettingDescriptor{selection_key::SHOW_COUNTERS, 1,       0,    1,     None,   "",                          "",                       "",       "",                 &DisplaySettings::show_counters},
@@ -31,20 +30,6 @@ constexpr std::array BUILT_IN_SETTINGS = {
     SettingDescriptor{"reload_skins",        1,       0,    1,     Switch, "Display",                   "Reload skins when saved: ", "",    "",                 &DisplaySettings::reload_skins},
     // clang-format on
 };
-
-constexpr std::size_t TABLE_ROOM = BUILT_IN_SETTINGS.size() + 8;
-
-// Its room is reserved once, so that adding a setting never moves the
-// descriptors that callers hold pointers to.
-std::vector<SettingDescriptor>& table() {
-    static std::vector<SettingDescriptor> settings = [] {
-        std::vector<SettingDescriptor> built_in;
-        built_in.reserve(TABLE_ROOM);
-        built_in.assign(BUILT_IN_SETTINGS.begin(), BUILT_IN_SETTINGS.end());
-        return built_in;
-    }();
-    return settings;
-}
 
 bool isOn(const Settings& settings, const SettingDescriptor& setting) {
     return switchIsOn(settings.integer(std::string(setting.key), setting.default_value));
@@ -57,39 +42,28 @@ int clamped(const Settings& settings, const SettingDescriptor& setting) {
 
 }  // namespace
 
-AddedSetting::AddedSetting(const SettingDescriptor& setting) {
-    if (table().size() >= TABLE_ROOM || findSetting(setting.key)) return;
-    table().push_back(setting);
-    added_ = true;
-    key_ = setting.key;
-}
-
-AddedSetting::~AddedSetting() {
-    if (!added_) return;
-    std::erase_if(table(), [this](const SettingDescriptor& s) { return s.key == key_; });
-}
-
 std::span<const SettingDescriptor> settingTable() {
-    return table();
+    return BUILT_IN_SETTINGS;
 }
 
-const SettingDescriptor* findSetting(std::string_view key) {
-    const auto& settings = table();
-    const auto found = std::find_if(settings.begin(), settings.end(),
+const SettingDescriptor* findSetting(std::string_view key,
+                                     std::span<const SettingDescriptor> table) {
+    const auto found = std::find_if(table.begin(), table.end(),
                                     [&](const SettingDescriptor& s) { return s.key == key; });
-    return found == settings.end() ? nullptr : &*found;
+    return found == table.end() ? nullptr : &*found;
 }
 
-Settings programDefaults() {
+Settings programDefaults(std::span<const SettingDescriptor> table) {
     Settings defaults;
-    for (const SettingDescriptor& setting : table()) {
+    for (const SettingDescriptor& setting : table) {
         defaults.set(std::string(setting.key), setting.default_value);
     }
     return defaults;
 }
 
-int clampedSetting(const Settings& settings, std::string_view key) {
-    const SettingDescriptor* setting = findSetting(key);
+int clampedSetting(const Settings& settings, std::string_view key,
+                   std::span<const SettingDescriptor> table) {
+    const SettingDescriptor* setting = findSetting(key, table);
     return setting ? clamped(settings, *setting) : 0;
 }
 
@@ -98,8 +72,9 @@ namespace {
 // A hand-edited file may hold any integer: the display computes with these
 // in int (a font size of INT_MIN would overflow the overlay's line spacing,
 // 999 would fill it), so every number is clamped to its range.
-void fillFields(DisplaySettings& display, const Settings& settings) {
-    for (const SettingDescriptor& setting : table()) {
+void fillFields(DisplaySettings& display, const Settings& settings,
+                std::span<const SettingDescriptor> table) {
+    for (const SettingDescriptor& setting : table) {
         if (const auto* flag = std::get_if<bool DisplaySettings::*>(&setting.field)) {
             display.** flag = isOn(settings, setting);
         } else if (const auto* number = std::get_if<int DisplaySettings::*>(&setting.field)) {
@@ -108,15 +83,41 @@ void fillFields(DisplaySettings& display, const Settings& settings) {
     }
 }
 
+// A stick whose console table entry names no deadzone, or names a key the
+// settings table lacks, has none.
+void fillDeadzones(DisplaySettings& display, const Settings& settings,
+                   const SettingTables& tables) {
+    for (const common::ConsoleInfo& console : tables.consoles) {
+        for (std::size_t stick = 0; stick < console.sticks.size(); ++stick) {
+            const common::StickBytes& bytes = console.sticks[stick];
+            const SettingDescriptor* steps = findSetting(bytes.deadzone, tables.settings);
+            const SettingDescriptor* enabled = findSetting(bytes.deadzone_switch, tables.settings);
+            if (bytes.deadzone.empty() || !steps || !enabled) continue;
+            display.stick_deadzones[{console.console, stick}] = {isOn(settings, *enabled),
+                                                                 clamped(settings, *steps)};
+        }
+    }
+}
+
+void fill(DisplaySettings& display, const Settings& settings, const SettingTables& tables) {
+    fillFields(display, settings, tables.settings);
+    fillDeadzones(display, settings, tables);
+}
+
 }  // namespace
 
 DisplaySettings::DisplaySettings() {
-    fillFields(*this, Settings());
+    fill(*this, Settings(), SettingTables{});
 }
 
-DisplaySettings displaySettingsFrom(const Settings& settings) {
+StickDeadzone DisplaySettings::deadzone(common::Console console, std::size_t stick) const {
+    const auto found = stick_deadzones.find({console, stick});
+    return found == stick_deadzones.end() ? StickDeadzone{} : found->second;
+}
+
+DisplaySettings displaySettingsFrom(const Settings& settings, const SettingTables& tables) {
     DisplaySettings display;
-    fillFields(display, settings);
+    fill(display, settings, tables);
     return display;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <variant>
 
+#include "common/game_console/game_console.h"
 #include "display_settings.h"
 #include "settings.h"
 
@@ -18,7 +19,8 @@ enum class DialogControl {
 
 // The field of DisplaySettings a setting fills: a switch fills a bool (any
 // integer but 0 is on), a number an int clamped to the setting's range.
-// None for a setting the display does not take.
+// None for a setting the display does not take, or takes as a stick's
+// deadzone (the console table names those rows).
 using SettingField = std::variant<std::monostate, bool DisplaySettings::*, int DisplaySettings::*>;
 
 // Everything the program knows about one typed setting. The store takes the
@@ -39,26 +41,17 @@ struct SettingDescriptor {
     SettingField field = {};
 };
 
-// Every typed setting, in the order in which the settings file lists them.
-// A new setting is one more line in this table (setting_table.cpp).
+// Every typed setting, in the order in which the settings file lists them:
+// the program's own table, constant. A new setting is one more line in it
+// (setting_table.cpp); code that a test runs with a setting of its own takes
+// the table as a parameter, this one by default.
 std::span<const SettingDescriptor> settingTable();
 
-// A setting beyond the built-in ones, at the end of the table while this
-// object lives: added before any store, snapshot or dialog reads the table.
-// The tests add one to show that a setting needs nothing but its line. A
-// setting whose key is taken is not added (added() says so).
-class AddedSetting {
-public:
-    explicit AddedSetting(const SettingDescriptor& setting);
-    ~AddedSetting();
-    AddedSetting(const AddedSetting&) = delete;
-    AddedSetting& operator=(const AddedSetting&) = delete;
-
-    bool added() const { return added_; }
-
-private:
-    bool added_ = false;
-    std::string_view key_;
+// The tables a reading of the settings follows: the program's own, unless a
+// test passes a table of its own.
+struct SettingTables {
+    std::span<const SettingDescriptor> settings = settingTable();
+    std::span<const common::ConsoleInfo> consoles = common::consoles();
 };
 
 // Whether a switch's stored value turns it on: any integer but 0. The display,
@@ -69,20 +62,23 @@ constexpr bool switchIsOn(long long value) {
 }
 
 // The descriptor of `key`, or null for a key that is not a typed setting.
-const SettingDescriptor* findSetting(std::string_view key);
+const SettingDescriptor* findSetting(std::string_view key,
+                                     std::span<const SettingDescriptor> table = settingTable());
 
 // The table's defaults, in its order: what the store is created with.
-Settings programDefaults();
+Settings programDefaults(std::span<const SettingDescriptor> table = settingTable());
 
 // The integer under `key` in `settings` clamped to the key's range; the
 // table's default when the key is absent or not an integer. 0 for a key
 // that is not in the table.
-int clampedSetting(const Settings& settings, std::string_view key);
+int clampedSetting(const Settings& settings, std::string_view key,
+                   std::span<const SettingDescriptor> table = settingTable());
 
-// The settings the display takes from `settings`, each through its field:
+// The settings the display takes from `settings`, each through its field,
+// and each stick's deadzone through the two keys the console table names:
 // switches on for any integer but 0, numbers clamped to their ranges, the
 // table's default for an absent key.
-DisplaySettings displaySettingsFrom(const Settings& settings);
+DisplaySettings displaySettingsFrom(const Settings& settings, const SettingTables& tables = {});
 
 // The dialog's line about a number setting, e.g. "0–255 steps; full tilt is 128".
 std::string rangeText(const SettingDescriptor& setting);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/game_console/game_console.h"
-#include "config/setting_table.h"
 #include "scaling.h"
 
 namespace ostrel::display {
@@ -27,16 +26,12 @@ void zeroWithin(int& value, int deadzone) {
     if (std::abs(value) <= deadzone) value = 0;
 }
 
-// The deadzone the console table names for a stick, when it is switched on.
-std::optional<int> deadzoneOf(const common::StickBytes& bytes, const DisplaySettings& settings) {
-    if (bytes.deadzone.empty()) return std::nullopt;
-    const auto* size = config::findSetting(bytes.deadzone);
-    const auto* enabled = config::findSetting(bytes.deadzone_switch);
-    if (!size || !enabled) return std::nullopt;
-    const auto* size_field = std::get_if<int DisplaySettings::*>(&size->field);
-    const auto* enabled_field = std::get_if<bool DisplaySettings::*>(&enabled->field);
-    if (!size_field || !enabled_field || !(settings.**enabled_field)) return std::nullopt;
-    return settings.**size_field;
+// A stick's deadzone in steps, when it has one and it is switched on.
+std::optional<int> deadzoneOf(const common::ConsoleInfo& console, std::size_t stick,
+                              const DisplaySettings& settings) {
+    const config::StickDeadzone deadzone = settings.deadzone(console.console, stick);
+    if (!deadzone.enabled) return std::nullopt;
+    return deadzone.steps;
 }
 
 common::SurfacePtr frameFor(int width, int height, common::SurfacePtr recycled) {
@@ -68,21 +63,25 @@ RevealParts analogReveal(const skin::Analog& analog) {
     return {{0, 0, w, height}, {x, y, w, height}};
 }
 
-int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings) {
-    return deadzoneOf(stick, settings).value_or(0);
+int stickDeadzone(const common::ConsoleInfo& console, std::size_t stick,
+                  const DisplaySettings& settings) {
+    return deadzoneOf(console, stick, settings).value_or(0);
 }
 
-std::vector<int> stickDeadzones(common::Console console, const DisplaySettings& settings) {
+std::vector<int> stickDeadzones(const common::ConsoleInfo& console,
+                                const DisplaySettings& settings) {
     std::vector<int> deadzones;
-    for (const common::StickBytes& stick : common::consoleInfo(console).sticks) {
-        deadzones.push_back(stickDeadzone(stick, settings));
+    for (std::size_t stick = 0; stick < console.sticks.size(); ++stick) {
+        deadzones.push_back(stickDeadzone(console, stick, settings));
     }
     return deadzones;
 }
 
-void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings) {
-    for (const common::StickBytes& bytes : common::consoleInfo(console).sticks) {
-        const std::optional<int> deadzone = deadzoneOf(bytes, settings);
+void applyDeadzones(skin::Stick& stick, const common::ConsoleInfo& console,
+                    const DisplaySettings& settings) {
+    for (std::size_t index = 0; index < console.sticks.size(); ++index) {
+        const common::StickBytes& bytes = console.sticks[index];
+        const std::optional<int> deadzone = deadzoneOf(console, index, settings);
         if (!deadzone) continue;
         if (stick.xname == bytes.x.name) zeroWithin(stick.xvalue, *deadzone);
         if (stick.yname == bytes.y.name) zeroWithin(stick.yvalue, *deadzone);

@@ -44,14 +44,17 @@ RevealParts analogReveal(const skin::Analog& analog);
 
 // Sets a stick's stored values to 0 where the console's deadzone covers
 // them (magnitude at most the deadzone, boundary included).
-void applyDeadzones(skin::Stick& stick, common::Console console, const DisplaySettings& settings);
+void applyDeadzones(skin::Stick& stick, const common::ConsoleInfo& console,
+                    const DisplaySettings& settings);
 
-// The deadzone of one of the console table's sticks, in stick steps: 0 when
-// its setting is off or the stick has none.
-int stickDeadzone(const common::StickBytes& stick, const DisplaySettings& settings);
+// The deadzone of the console's stick at `stick` in its entry, in stick
+// steps: 0 when its setting is off or the stick has none.
+int stickDeadzone(const common::ConsoleInfo& console, std::size_t stick,
+                  const DisplaySettings& settings);
 
 // Every stick's deadzone in the console table's order (see stickDeadzone).
-std::vector<int> stickDeadzones(common::Console console, const DisplaySettings& settings);
+std::vector<int> stickDeadzones(const common::ConsoleInfo& console,
+                                const DisplaySettings& settings);
 
 // Where a stick's image is drawn: its corner moved by value x range / 128,
 // right for positive X and up for positive Y, each flipped by its reverse.

@@ -5,8 +5,7 @@ namespace ostrel::display {
 namespace {
 
 const common::ConsoleInfo* byLength(std::size_t length) {
-    const std::optional<common::Console> console = common::consoleWithPacketLength(length);
-    return console ? &common::consoleInfo(*console) : nullptr;
+    return common::consoleWithPacketLength(length);
 }
 
 std::string bitsText(const common::ConsoleInfo& console) {

@@ -153,7 +153,7 @@ void drawItem(const DisplayItem& item, SDL_Surface* frame) {
 void prepareFrame(skin::Skin& skin, const skin::Background& background,
                   const DisplaySettings& settings) {
     for (skin::Stick& stick : skin.sticks) {
-        if (stick.enabled(background.name)) applyDeadzones(stick, skin.console, settings);
+        if (stick.enabled(background.name)) applyDeadzones(stick, skin.consoleEntry(), settings);
     }
     prepareLiveElements(skin, background, settings);
     if (!settings.show_counters) return;

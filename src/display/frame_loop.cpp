@@ -57,7 +57,8 @@ void applyPackets(DisplayPhase& phase, const std::vector<link::ControllerPacket>
     LoopState& loop = phase.loop;
     const common::Output& output = phase.hooks.output;
     const std::vector<int> deadzones =
-        packets.empty() ? std::vector<int>() : stickDeadzones(phase.skin->console, phase.settings);
+        packets.empty() ? std::vector<int>()
+                        : stickDeadzones(phase.skin->consoleEntry(), phase.settings);
     for (const link::ControllerPacket& packet : packets) {
         phase.skin->parsePacket(packet.bits);
         // The history's newest row counts up and the trails move on while

@@ -20,10 +20,13 @@ SDL_Rect clipped(const SDL_Rect& place, const SDL_Rect& box) {
 }
 
 // The deadzone of the console's stick that has `axis`, 0 for none.
-int axisDeadzone(const std::string& axis, common::Console console,
+int axisDeadzone(const std::string& axis, const common::ConsoleInfo& console,
                  const DisplaySettings& settings) {
-    for (const common::StickBytes& stick : common::consoleInfo(console).sticks) {
-        if (stick.x.name == axis || stick.y.name == axis) return stickDeadzone(stick, settings);
+    for (std::size_t stick = 0; stick < console.sticks.size(); ++stick) {
+        const common::StickBytes& bytes = console.sticks[stick];
+        if (bytes.x.name == axis || bytes.y.name == axis) {
+            return stickDeadzone(console, stick, settings);
+        }
     }
     return 0;
 }
@@ -118,7 +121,7 @@ void prepareLiveElements(skin::Skin& skin, const skin::Background& background,
     for (skin::Readout& readout : skin.readouts) {
         if (!readout.enabled(background.name)) continue;
         const int deadzone =
-            readout.trigger ? 0 : axisDeadzone(readout.name, skin.console, settings);
+            readout.trigger ? 0 : axisDeadzone(readout.name, skin.consoleEntry(), settings);
         const int shown = std::abs(readout.value) <= deadzone ? 0 : readout.value;
         readout.text.update(readout.style, readout.textFor(shown));
     }

@@ -8,10 +8,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSerialPort>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <algorithm>
 #include <iterator>
 
 #include "about_box.h"
@@ -23,8 +21,6 @@
 #include "failed_skins.h"
 #include "launcher/restore/restore.h"
 #include "layout_helpers.h"
-#include "link/serial_link.h"
-#include "port_problem.h"
 #include "port_watch.h"
 #include "selection_list.h"
 #include "settings_dialog.h"
@@ -58,16 +54,6 @@ QComboBox* createSelector(const char* object_name) {
 
 std::string text(const QComboBox* box) {
     return box->currentText().toStdString();
-}
-
-// A skin's texts as the settings file can hold them. The file has no way to
-// write a line break (skin.xml can hold one as &#10;), and the store refuses
-// one; a blank stands in for it, and the restore still finds the skin by
-// its folder.
-std::string oneLine(std::string text) {
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
 }
 
 // A user's skin shows its whole folder, with the home folder as "~", so that
@@ -165,6 +151,7 @@ void LauncherWindow::createGoButton() {
     go_status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     go_status_->hide();
     grid_->addWidget(padded(go_status_, QMargins(10, 0, 10, 10)), 5, 0, 1, 2);
+    go_ = std::make_unique<GoAction>(cfg_, handover_, *port_watch_, go_status_, output_, profile_);
 }
 
 // Selectable, so that the address and its token can be copied into the
@@ -311,99 +298,18 @@ const skin::Background* LauncherWindow::getSelectedBackground() const {
 }
 
 void LauncherWindow::goClicked() {
-    go_status_->hide();
-    const std::string port = text(ports_menu_);
-    if (const auto listed = port_watch_->listedDevice(port)) {
-        handover_.device_name = *listed;
-    } else if (isDevicePath(port)) {
-        handover_.device_name = port;
-    } else {
-        reportGoFailure("No such device: " + port + ". Choose the adapter's port from the list.");
-        return;
-    }
-    if (!claimSelectedPort() || !openSelectedPort()) return;
-    handover_.current_skin = getSelectedSkin();
-    handover_.current_background = getSelectedBackground();
-    if (!handover_.current_skin || !handover_.current_background) {
-        reportGoFailure("No skin or background selected");
-        dropGo();
-        return;
-    }
-    handover_.show_counters = show_counters_cb_->isChecked();
-    if (!saveSelection()) {
-        dropGo();
-        return;
-    }
+    if (!go_->run(currentSelection())) return;
     port_watch_->stop();
     close();
 }
 
-// Another copy reading the same port would take half of each packet; a
-// claims folder that cannot be used only costs the marks in the device list.
-bool LauncherWindow::claimSelectedPort() {
-    if (!port_watch_->claimsPorts()) return true;
-    link::ClaimResult claimed = port_watch_->claim(handover_.device_name, profile_);
-    if (claimed.holder) {
-        const std::string who = claimed.holder->empty() ? "" : ", profile " + *claimed.holder;
-        reportGoFailure(handover_.device_name + " is in use by Ostrel" + who +
-                        ". Choose another port, or close that Ostrel first.");
-        dropGo();
-        return false;
-    }
-    if (!claimed.error.empty()) output_.print("WARNING: " + claimed.error);
-    handover_.port_claim = std::move(claimed.claim);
-    return true;
+GoSelection LauncherWindow::currentSelection() const {
+    return {text(ports_menu_), text(types_menu_), getSelectedSkin(), getSelectedBackground(),
+            show_counters_cb_->isChecked()};
 }
 
-bool LauncherWindow::openSelectedPort() {
-    common::Result<link::SerialPortPtr> opened = link::openPort(handover_.device_name);
-    if (!opened.ok()) {
-        reportGoFailure(describeOpenFailure(handover_.device_name, opened.error));
-        dropGo();
-        return false;
-    }
-    handover_.ser = std::move(opened.value);
-    if (!handover_.ser || !handover_.ser->isOpen()) {
-        reportGoFailure("Could not open serial port " + handover_.device_name);
-        dropGo();
-        return false;
-    }
-    return true;
-}
-
-bool LauncherWindow::saveSelection() {
-    config::Settings selection;
-    using namespace config::selection_key;
-    selection.set(TYPE, text(types_menu_));
-    selection.set(PORT, oneLine(stableDeviceName(handover_.device_name)));
-    selection.set(SKIN, oneLine(handover_.current_skin->name));
-    selection.set(SKIN_DIR, oneLine(handover_.current_skin->savedDir()));
-    selection.set(BACKGROUND, oneLine(handover_.current_background->name));
-    selection.set(BACKGROUND_IMAGE, oneLine(handover_.current_background->rel_image));
-    selection.set(SHOW_COUNTERS, handover_.show_counters ? 1LL : 0LL);
-    const config::SaveResult saved = cfg_.saveAll(selection);
-    for (const std::string& warning : saved.warnings) output_.print("WARNING: " + warning);
-    if (!saved.ok()) reportGoFailure("Could not save settings: " + saved.error);
-    return saved.ok();
-}
-
-// A Go that stopped half-way leaves nothing behind: the connection it opened
-// is closed, so that closing the launcher afterwards cannot start the display
-// phase with a selection that was never saved, and the next Go opens afresh.
-void LauncherWindow::dropGo() {
-    handover_.ser.reset();
-    handover_.port_claim = link::PortClaim();
-    handover_.device_name.clear();
-    handover_.current_skin = nullptr;
-    handover_.current_background = nullptr;
-}
-
-// The console keeps its line, as every error of the program has one; the
-// status line under Go is where a user without a console looks.
 void LauncherWindow::reportGoFailure(const std::string& message) {
-    output_.print("ERROR: " + message);
-    go_status_->setText(QString::fromStdString(message));
-    go_status_->show();
+    go_->reportFailure(message);
 }
 
 // --go presses Go only when Go could be pressed; otherwise it says why.

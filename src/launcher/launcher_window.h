@@ -2,12 +2,14 @@
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/console.h"
 #include "common/paths.h"
 #include "config/config.h"
+#include "go_action.h"
 #include "handover.h"
 #include "link/port_claims.h"
 #include "port_list.h"
@@ -54,10 +56,8 @@ struct LauncherOptions {
 
 // The selection window. Construction only creates the empty main window with
 // its title; build() adds its contents, loads the skins into the hand-over and
-// restores the last selection, in the program's start-up order. Go fills the
-// hand-over and closes the window; every failure of Go is reported on the
-// console and in the status line under Go, naming the port or file and the
-// fix, and leaves the window open.
+// restores the last selection, in the program's start-up order. Go (GoAction)
+// fills the hand-over and closes the window; a failed Go leaves it open.
 //
 // The widgets carry object names after the program's names for them
 // (ports_menu, types_menu, skins_listbox, backgrounds_listbox, path_label,
@@ -98,10 +98,7 @@ private:
     void chooseDemoPort();
     void restoreSkin(const config::Settings& saved);
     void restoreBackground(const config::Settings& saved);
-    bool claimSelectedPort();
-    bool openSelectedPort();
-    bool saveSelection();
-    void dropGo();
+    GoSelection currentSelection() const;
     void reportGoFailure(const std::string& message);
     void goFromCommandLine();
     std::string whyGoIsDisabled() const;
@@ -123,6 +120,7 @@ private:
     PortWatch* port_watch_ = nullptr;
     QPushButton* go_button_ = nullptr;
     QLabel* go_status_ = nullptr;
+    std::unique_ptr<GoAction> go_;
     SelectionList* skins_listbox_ = nullptr;
     SelectionList* backgrounds_listbox_ = nullptr;
     QLabel* path_label_ = nullptr;

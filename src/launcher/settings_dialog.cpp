@@ -37,9 +37,9 @@ QString qtext(std::string_view text) {
 }
 
 // The dialog's boxes in the table's order of first appearance.
-std::vector<std::string_view> groupsInOrder() {
+std::vector<std::string_view> groupsInOrder(std::span<const config::SettingDescriptor> table) {
     std::vector<std::string_view> groups;
-    for (const config::SettingDescriptor& setting : config::settingTable()) {
+    for (const config::SettingDescriptor& setting : table) {
         if (setting.control == config::DialogControl::None) continue;
         if (std::find(groups.begin(), groups.end(), setting.group) == groups.end()) {
             groups.push_back(setting.group);
@@ -50,8 +50,9 @@ std::vector<std::string_view> groupsInOrder() {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(config::Config& cfg, common::Output output, QWidget* parent)
-    : QDialog(parent), cfg_(cfg), output_(std::move(output)) {
+SettingsDialog::SettingsDialog(config::Config& cfg, common::Output output, QWidget* parent,
+                               std::span<const config::SettingDescriptor> table)
+    : QDialog(parent), cfg_(cfg), output_(std::move(output)), table_(table) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
     // The launcher's icon: the dialog belongs to it.
@@ -67,7 +68,7 @@ void SettingsDialog::createLayout() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     grid->setSizeConstraint(QLayout::SetFixedSize);  // not resizable
-    const std::vector<std::string_view> groups = groupsInOrder();
+    const std::vector<std::string_view> groups = groupsInOrder(table_);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         grid->addWidget(padded(createBox(groups[i]), QMargins(10, 10, 10, 10)),
                         static_cast<int>(i) % BOXES_PER_COLUMN,
@@ -92,7 +93,7 @@ QGroupBox* SettingsDialog::createBox(std::string_view group) {
     grid->setContentsMargins(2, 10, 2, 4);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(3, 1);
-    for (const config::SettingDescriptor& setting : config::settingTable()) {
+    for (const config::SettingDescriptor& setting : table_) {
         if (setting.group != group) continue;
         if (setting.control == config::DialogControl::Switch) addSwitchRow(grid, setting);
         if (setting.control == config::DialogControl::Number) addNumberRows(grid, setting);
@@ -199,8 +200,9 @@ void SettingsDialog::showMessage(const QString& text) {
 }
 
 SettingsDialog* showSettingsWindow(config::Config& cfg, const common::Output& output,
-                                   QWidget* parent) {
-    auto* dialog = new SettingsDialog(cfg, output, parent);
+                                   QWidget* parent,
+                                   std::span<const config::SettingDescriptor> table) {
+    auto* dialog = new SettingsDialog(cfg, output, parent, table);
     dialog->show();
     return dialog;
 }

@@ -47,7 +47,7 @@ void SkinLists::listSkinsOf(const QString& label) {
     std::vector<const skin::Skin*> skins;
     for (const auto& skin : skins_) skins.push_back(skin.get());
     for (const std::size_t i : listingOrder(skins, skin_folder_of_)) {
-        if (skins_[i]->console != console) continue;
+        if (!console || skins_[i]->console != console->console) continue;
         skin_list_->addItem(QString::fromStdString(skins_[i]->name));
         listed_skin_indices_.push_back(i);
     }

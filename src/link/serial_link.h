@@ -44,6 +44,10 @@ public:
 private:
     void tryReopen(Micros now_us, SourceRead& result);
     void readWaiting(Micros now_us, SourceRead& result);
+    // Closes a port whose read failed and schedules the next reopen.
+    void portLost(Micros now_us, std::string error, SourceRead& result);
+    // Hands wake_ to the open port, on platforms where the port wakes the loop.
+    void attachWake();
 
     LinkState& link_;
     Micros next_reopen_us_ = 0;

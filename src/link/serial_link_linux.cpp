@@ -59,11 +59,6 @@ int SerialSource::descriptor() const {
     return connected() ? static_cast<int>(link_.ser->handle()) : -1;
 }
 
-std::optional<Micros> SerialSource::wakeAt() const {
-    if (connected()) return std::nullopt;
-    return next_reopen_us_;
-}
-
 bool SerialSource::connected() const {
     return link_.ser && link_.ser->isOpen();
 }
@@ -73,25 +68,13 @@ void SerialSource::wakeWith(const std::function<void()>& wake) {
     wake_ = wake;
 }
 
-void SerialSource::tryReopen(Micros now_us, SourceRead& result) {
-    next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
-    common::Result<SerialPortPtr> opened = openPort(link_.device_name);
-    if (!opened.ok()) {
-        result.events.push_back({ConnectionEvent::Kind::OpenFailed, opened.error, now_us});
-        return;
-    }
-    link_.ser = std::move(opened.value);
-    reopened_ = true;
-    result.events.push_back({ConnectionEvent::Kind::Reopened, {}, now_us});
-}
+// Polled through its descriptor, a port needs no waker of its own.
+void SerialSource::attachWake() {}
 
 void SerialSource::readWaiting(Micros now_us, SourceRead& result) {
     std::optional<std::string> bytes = takeWaiting(*link_.ser);
     if (!bytes) {
-        // An unplugged adapter surfaces as a read failure.
-        result.events.push_back({ConnectionEvent::Kind::Lost, errorText(*link_.ser), now_us});
-        link_.ser.reset();
-        next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
+        portLost(now_us, errorText(*link_.ser), result);
         return;
     }
     if (bytes->empty()) return;

@@ -19,31 +19,18 @@ int SerialSource::descriptor() const {
     return -1;
 }
 
-std::optional<Micros> SerialSource::wakeAt() const {
-    if (connected()) return std::nullopt;
-    return next_reopen_us_;
-}
-
 bool SerialSource::connected() const {
     return link_.ser != nullptr;
 }
 
 void SerialSource::wakeWith(const std::function<void()>& wake) {
     wake_ = wake;
-    if (link_.ser) link_.ser->wakeWith(wake_);
+    if (link_.ser) attachWake();
 }
 
-void SerialSource::tryReopen(Micros now_us, SourceRead& result) {
-    next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
-    common::Result<SerialPortPtr> opened = openPort(link_.device_name);
-    if (!opened.ok()) {
-        result.events.push_back({ConnectionEvent::Kind::OpenFailed, opened.error, now_us});
-        return;
-    }
-    link_.ser = std::move(opened.value);
+// The port's reader thread wakes the loop when bytes arrive.
+void SerialSource::attachWake() {
     link_.ser->wakeWith(wake_);
-    reopened_ = true;
-    result.events.push_back({ConnectionEvent::Kind::Reopened, {}, now_us});
 }
 
 // Chunks keep the reader's stamps, on the same steady clock as `now_us`; a
@@ -56,11 +43,7 @@ void SerialSource::readWaiting(Micros now_us, SourceRead& result) {
             {std::move(received.bytes), std::min(received.arrival_us, now_us), reopened_});
         reopened_ = false;
     }
-    if (!taken.failure) return;
-    // An unplugged adapter surfaces as a read failure.
-    result.events.push_back({ConnectionEvent::Kind::Lost, *taken.failure, now_us});
-    link_.ser.reset();
-    next_reopen_us_ = now_us + REOPEN_INTERVAL_US;
+    if (taken.failure) portLost(now_us, *taken.failure, result);
 }
 
 }  // namespace ostrel::link

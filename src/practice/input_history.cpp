@@ -84,9 +84,9 @@ HistoryResult readHistory(record::RecordingReader& reader, const Span& span) {
         return result;
     }
     InputHistory& history = result.history;
-    const auto console = common::consoleNamed(reader.header().console);
+    const common::ConsoleInfo* console = common::consoleNamed(reader.header().console);
     if (!console) return result;  // a recording without packets names no console
-    prepare(history, common::consoleInfo(*console));
+    prepare(history, *console);
     PressCutter presses(history.buttons);
     record::RecordedPacket packet;
     record::RecordingReader::Next next;

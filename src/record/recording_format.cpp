@@ -21,16 +21,18 @@ std::string wallClockText(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-std::optional<std::string_view> consoleForPacketLength(std::size_t bits) {
-    const auto console = common::consoleWithPacketLength(bits);
+std::optional<std::string_view> consoleForPacketLength(
+    std::size_t bits, std::span<const common::ConsoleInfo> consoles) {
+    const common::ConsoleInfo* console = common::consoleWithPacketLength(bits, consoles);
     if (!console) return std::nullopt;
-    return common::consoleInfo(*console).name;
+    return console->name;
 }
 
-std::optional<std::size_t> packetLengthOf(std::string_view console) {
-    const auto named = common::consoleNamed(console);
+std::optional<std::size_t> packetLengthOf(std::string_view console,
+                                          std::span<const common::ConsoleInfo> consoles) {
+    const common::ConsoleInfo* named = common::consoleNamed(console, consoles);
     if (!named) return std::nullopt;
-    return common::consoleInfo(*named).packet_length;
+    return named->packet_length;
 }
 
 std::string openingHeader(std::chrono::system_clock::time_point started) {

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "common/game_console/game_console.h"
 
 // The recording file: a versioned text file of the controller packets of one
 // session. Header lines first, each beginning with '#':
@@ -30,10 +33,12 @@ struct RecordedPacket {
 };
 
 // The name of the console whose packets are `bits` long ("gamecube" for 64),
-// as the console table gives it; nothing for any other length.
-std::optional<std::string_view> consoleForPacketLength(std::size_t bits);
+// as `consoles` gives it; nothing for any other length.
+std::optional<std::string_view> consoleForPacketLength(
+    std::size_t bits, std::span<const common::ConsoleInfo> consoles = common::consoles());
 // The inverse: the packet length of a console name; nothing for other names.
-std::optional<std::size_t> packetLengthOf(std::string_view console);
+std::optional<std::size_t> packetLengthOf(
+    std::string_view console, std::span<const common::ConsoleInfo> consoles = common::consoles());
 
 // The header lines written when a recording opens, ending with a line end:
 // the title, the version and the wall-clock start time.

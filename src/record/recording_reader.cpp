@@ -129,7 +129,7 @@ common::Result<> RecordingReader::readHeaderLine() {
         }
         header_.version = static_cast<int>(*version);
     } else if (key == "console") {
-        const auto length = packetLengthOf(value);
+        const auto length = packetLengthOf(value, consoles_);
         if (!length) return {atLine("unknown console: " + shown(value))};
         header_.console = std::string(value);
         header_.packet_length = *length;
@@ -239,14 +239,15 @@ RecordingSummary summariseRecording(std::istream& in) {
     return summary;
 }
 
-common::Result<RecordingFile> openRecording(const std::string& path) {
+common::Result<RecordingFile> openRecording(const std::string& path,
+                                            std::span<const common::ConsoleInfo> consoles) {
     std::error_code ec;
     // Anything but a regular file could block (a FIFO) or never end (a device).
     if (!std::filesystem::is_regular_file(common::utf8Path(path), ec))
         return {.error = "No recording file at " + path};
     auto file = std::make_unique<std::ifstream>(common::utf8Path(path), std::ios::binary);
     if (!*file) return {.error = "Unable to open the recording " + path};
-    auto reader = std::make_unique<RecordingReader>(*file);
+    auto reader = std::make_unique<RecordingReader>(*file, consoles);
     return common::success(RecordingFile{std::move(file), std::move(reader)});
 }
 

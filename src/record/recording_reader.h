@@ -4,6 +4,7 @@
 #include <istream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/result.h"
@@ -28,7 +29,10 @@ class RecordingReader final {
 public:
     enum class Next { Packet, End, Error };
 
-    explicit RecordingReader(std::istream& in) : in_(in) {}
+    // The header's console is looked up in `consoles`.
+    explicit RecordingReader(std::istream& in,
+                             std::span<const common::ConsoleInfo> consoles = common::consoles())
+        : in_(in), consoles_(consoles) {}
 
     // Reads the header lines. Fails for a missing or other version, an
     // unknown console, or a packet before the console line.
@@ -57,6 +61,7 @@ private:
     common::Result<> parsePacketLine(RecordedPacket& packet);
 
     std::istream& in_;
+    const std::span<const common::ConsoleInfo> consoles_;
     RecordingHeader header_;
     std::string line_;
     bool line_pending_ = false;  // line_ holds the first packet line, read with the header
@@ -84,6 +89,7 @@ struct RecordingFile {
     std::unique_ptr<RecordingReader> reader;
 };
 // The error names the file when it cannot be opened.
-common::Result<RecordingFile> openRecording(const std::string& path);
+common::Result<RecordingFile> openRecording(
+    const std::string& path, std::span<const common::ConsoleInfo> consoles = common::consoles());
 
 }  // namespace ostrel::record

@@ -12,20 +12,25 @@ namespace {
 constexpr std::chrono::seconds SYNC_INTERVAL{1};
 }
 
-common::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::start(const std::string& path) {
+common::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::start(
+    const std::string& path, std::span<const common::ConsoleInfo> consoles) {
     common::FileDescriptor file(common::openForWriting(path));
     if (!file.valid()) {
         return {.error =
                     "Unable to create the recording " + path + " (" + std::strerror(errno) + ")"};
     }
-    std::unique_ptr<RecordingWriter> writer(new RecordingWriter(path, std::move(file)));
+    std::unique_ptr<RecordingWriter> writer(new RecordingWriter(path, std::move(file), consoles));
     writer->pending_ = openingHeader(std::chrono::system_clock::now());
     writer->thread_ = std::thread([w = writer.get()] { w->run(); });
     return common::success(std::move(writer));
 }
 
-RecordingWriter::RecordingWriter(std::string path, common::FileDescriptor file)
-    : path_(std::move(path)), file_(std::move(file)), started_(std::chrono::steady_clock::now()) {}
+RecordingWriter::RecordingWriter(std::string path, common::FileDescriptor file,
+                                 std::span<const common::ConsoleInfo> consoles)
+    : path_(std::move(path)),
+      file_(std::move(file)),
+      started_(std::chrono::steady_clock::now()),
+      consoles_(consoles) {}
 
 RecordingWriter::~RecordingWriter() {
     // What went wrong was reported by takeError() or the caller's stop().
@@ -35,7 +40,7 @@ RecordingWriter::~RecordingWriter() {
 void RecordingWriter::addPacket(std::chrono::steady_clock::time_point arrived,
                                 std::string_view packet) {
     if (console_.empty()) {
-        const auto console = consoleForPacketLength(packet.size());
+        const auto console = consoleForPacketLength(packet.size(), consoles_);
         if (!console) {
             ++skipped_;
             return;

@@ -6,11 +6,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "common/file_io/file_descriptor.h"
+#include "common/game_console/game_console.h"
 #include "common/result.h"
 
 namespace ostrel::record {
@@ -25,8 +27,11 @@ public:
 
     // Creates (or empties) the file at `path`, writes the opening header and
     // starts the writer thread; the recording's clock starts now. The error
-    // names the file and the reason when it cannot be created.
-    static common::Result<std::unique_ptr<RecordingWriter>> start(const std::string& path);
+    // names the file and the reason when it cannot be created. The console
+    // is the one of `consoles` whose packets are as long as the first.
+    static common::Result<std::unique_ptr<RecordingWriter>> start(
+        const std::string& path,
+        std::span<const common::ConsoleInfo> consoles = common::consoles());
     ~RecordingWriter();
     RecordingWriter(const RecordingWriter&) = delete;
     RecordingWriter& operator=(const RecordingWriter&) = delete;
@@ -50,12 +55,14 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    RecordingWriter(std::string path, common::FileDescriptor file);
+    RecordingWriter(std::string path, common::FileDescriptor file,
+                    std::span<const common::ConsoleInfo> consoles);
     void run();
 
     const std::string path_;
     common::FileDescriptor file_;
     const std::chrono::steady_clock::time_point started_;
+    const std::span<const common::ConsoleInfo> consoles_;
     std::string console_;  // frame loop only
     std::size_t packet_length_ = 0;
     std::size_t packets_ = 0;

@@ -110,8 +110,8 @@ void countStick(std::vector<Counter>& counters, const std::string& axis, int val
 
 // The button counter a trigger feeds an analog flag, as the console table
 // names it; empty for a control that is no trigger or feeds none.
-std::string_view triggerCounterName(common::Console console, const std::string& control) {
-    for (const common::AnalogByte& trigger : common::consoleInfo(console).triggers) {
+std::string_view triggerCounterName(const ConsoleInfo& console, const std::string& control) {
+    for (const common::AnalogByte& trigger : console.triggers) {
         if (trigger.name == control) return trigger.counter;
     }
     return {};
@@ -171,7 +171,7 @@ void Skin::setAnalogValue(const std::string& control, int value) {
     for (Analog& analog : analogs) {
         if (analog.name == control) analog.value = value;
     }
-    const std::string_view counter_name = triggerCounterName(console, control);
+    const std::string_view counter_name = triggerCounterName(consoleEntry(), control);
     if (counter_name.empty()) return;
     for (Counter& counter : counters) {
         if (!counter.threshold || counter.name != counter_name) continue;
@@ -195,7 +195,7 @@ void Skin::resetCounters() {
 
 bool Skin::observeInputs(const std::string& packet, Micros arrival_us,
                          std::span<const int> deadzones) {
-    const ConsoleInfo& info = common::consoleInfo(console);
+    const ConsoleInfo& info = consoleEntry();
     if (packet.size() != info.packet_length) return false;
     bool changed = false;
     if (!histories.empty()) {
@@ -232,7 +232,7 @@ bool Skin::releaseLatches() {
 }
 
 void Skin::parsePacket(const std::string& packet) {
-    const ConsoleInfo& info = common::consoleInfo(console);
+    const ConsoleInfo& info = consoleEntry();
     if (packet.size() != info.packet_length) return;
     setButtons(*this, packet, info);
     setSticks(*this, packet, info);

@@ -120,20 +120,21 @@ void loadElements(const SkinDocument& document, std::string_view tag, const Load
 
 struct RootAttributes {
     std::string name;
-    common::Console console = common::Console::nes;
+    const common::ConsoleInfo* console = nullptr;
     std::string author;
 };
 
-std::string consoleNames() {
+std::string consoleNames(std::span<const common::ConsoleInfo> consoles) {
     std::string names;
-    for (const common::ConsoleInfo& info : common::consoles()) {
+    for (const common::ConsoleInfo& info : consoles) {
         names += (names.empty() ? "" : ", ") + std::string(info.name);
     }
     return names;
 }
 
 // The root's own attributes, or why the root makes the document no skin.
-common::Result<RootAttributes> readRoot(const DocumentElement& root) {
+common::Result<RootAttributes> readRoot(const DocumentElement& root,
+                                        std::span<const common::ConsoleInfo> consoles) {
     const Attributes& attributes = root.attributes;
     if (root.tag != "skin") {
         return {.error = "the root element is <" + root.tag + ">, not <skin>; not a skin"};
@@ -142,13 +143,12 @@ common::Result<RootAttributes> readRoot(const DocumentElement& root) {
     if (!name) return {.error = "the skin has no name; not a skin"};
     const std::string* type = findAttribute(attributes, "type");
     if (!type) return {.error = "the skin has no type; not a skin"};
-    const std::optional<common::Console> console = common::consoleNamed(*type);
+    const common::ConsoleInfo* console = common::consoleNamed(*type, consoles);
     if (!console) {
-        return {.error = "type \"" + *type + "\" is none of " + consoleNames() +
+        return {.error = "type \"" + *type + "\" is none of " + consoleNames(consoles) +
                          " (lower case); not a skin"};
     }
-    return common::success(
-        RootAttributes{*name, *console, textAttribute(attributes, "author", "")});
+    return common::success(RootAttributes{*name, console, textAttribute(attributes, "author", "")});
 }
 
 }  // namespace
@@ -161,10 +161,11 @@ std::string relativeSkinDir(const std::string& dir, const std::string& program_d
     return "..." + lastCharacters(relative, REL_DIR_SHOWN);
 }
 
-Skin::Skin(const std::string& path, const std::string& program_dir, const common::Output& output) {
+Skin::Skin(const std::string& path, const std::string& program_dir, const common::Output& output,
+           std::span<const common::ConsoleInfo> consoles) {
     FontCache fonts;
     ImageBudget images;
-    load(path, program_dir, fonts, printWarnings(output), images);
+    load(path, program_dir, fonts, printWarnings(output), images, consoles);
 }
 
 Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
@@ -180,7 +181,8 @@ Skin::Skin(const std::string& path, const std::string& program_dir, FontCache& f
 }
 
 void Skin::load(const std::string& path, const std::string& program_dir, FontCache& fonts,
-                const DiagnosticSink& diagnostics, ImageBudget& images) {
+                const DiagnosticSink& diagnostics, ImageBudget& images,
+                std::span<const common::ConsoleInfo> consoles) {
     const ElementReport document_report(diagnostics, path, 0, "");
     const std::optional<std::string> content = readDocumentText(path);
     if (content && content->size() > MAX_DOCUMENT_BYTES) {
@@ -205,13 +207,14 @@ void Skin::load(const std::string& path, const std::string& program_dir, FontCac
     }
     dir = normalisedAbsolute(fs::path(path).parent_path().string());
     rel_dir = relativeSkinDir(dir, program_dir);
-    const common::Result<RootAttributes> root = readRoot(document.root);
+    const common::Result<RootAttributes> root = readRoot(document.root, consoles);
     if (!root.ok()) {
         document_report.leaveOut(root.error);
         return;
     }
     name = root.value.name;
-    console = root.value.console;
+    console = root.value.console->console;
+    console_entry_ = root.value.console;
     author = root.value.author;
     const LoadContext context{path, dir, diagnostics, images};
     // Kind by kind, so warnings come in this order rather than document order.

@@ -36,8 +36,10 @@ public:
     Skin(const std::string& path, const std::string& program_dir, FontCache& fonts,
          const DiagnosticSink& diagnostics, const PngDecoder& decoder);
     // The same with a font cache of its own, printing the warnings on
-    // `output` as start-up does.
-    Skin(const std::string& path, const std::string& program_dir, const common::Output& output);
+    // `output` as start-up does. The type is looked up in `consoles`, which
+    // must outlive the skin.
+    Skin(const std::string& path, const std::string& program_dir, const common::Output& output,
+         std::span<const common::ConsoleInfo> consoles = common::consoles());
     Skin(const Skin&) = delete;
     Skin& operator=(const Skin&) = delete;
 
@@ -75,6 +77,9 @@ public:
     std::string rel_dir;
     std::string name;
     common::Console console = common::Console::nes;  // from the root's type
+    // The console's entry in the table the skin was read with: where its
+    // controls sit in a packet.
+    const common::ConsoleInfo& consoleEntry() const { return *console_entry_; }
     std::string author;
     std::vector<Background> backgrounds;
     std::vector<Detail> details;
@@ -91,7 +96,10 @@ public:
 
 private:
     void load(const std::string& path, const std::string& program_dir, FontCache& fonts,
-              const DiagnosticSink& diagnostics, ImageBudget& images);
+              const DiagnosticSink& diagnostics, ImageBudget& images,
+              std::span<const common::ConsoleInfo> consoles = common::consoles());
+
+    const common::ConsoleInfo* console_entry_ = &common::consoleInfo(common::Console::nes);
 };
 
 // The skin directory as the launcher shows it: `dir` relative to

@@ -35,7 +35,7 @@ const std::map<std::string, ValueHandler>& valueOptions() {
         {"--console",
          [](Options& o, const std::string& v) -> std::string {
              const auto console = common::consoleNamed(v);
-             if (console) o.plan.console = *console;
+             if (console) o.plan.console = console->console;
              return console ? "" : "expects nes, snes, n64 or gamecube";
          }},
         {"--play",

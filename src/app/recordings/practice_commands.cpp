@@ -49,12 +49,7 @@ std::optional<practice::InputHistory> readSpan(const std::string& path, const pr
 }
 
 std::vector<int> deadzonesOf(const practice::InputHistory& history, const config::Settings& saved) {
-    const display::DisplaySettings settings = displaySettingsFrom(saved, true);
-    std::vector<int> deadzones;
-    for (const common::StickBytes& stick : history.console->sticks) {
-        deadzones.push_back(display::stickDeadzone(stick, settings));
-    }
-    return deadzones;
+    return display::stickDeadzones(*history.console, displaySettingsFrom(saved, true));
 }
 
 std::optional<PictureKind> pictureKindOf(const std::string& path) {

@@ -11,7 +11,9 @@ namespace ostrel::app {
 namespace {
 
 bool fitsConsole(const skin::Skin& skin, const std::string& console) {
-    return console.empty() || common::consoleNamed(console) == skin.console;
+    if (console.empty()) return true;
+    const common::ConsoleInfo* named = common::consoleNamed(console);
+    return named && named->console == skin.console;
 }
 
 std::string backgroundNames(const skin::Skin& skin) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 namespace ostrel::common {
 
@@ -98,64 +97,45 @@ constexpr std::array<ConsoleInfo, 4> BUILT_IN_CONSOLES = {{
      GAMECUBE_TRIGGERS, true},
 }};
 
-constexpr std::size_t TABLE_ROOM = BUILT_IN_CONSOLES.size() + 8;
-
-// Its room is reserved once, so that adding an entry never moves the others
-// that callers hold references to.
-std::vector<ConsoleInfo>& table() {
-    static std::vector<ConsoleInfo> entries = [] {
-        std::vector<ConsoleInfo> built_in;
-        built_in.reserve(TABLE_ROOM);
-        built_in.assign(BUILT_IN_CONSOLES.begin(), BUILT_IN_CONSOLES.end());
-        return built_in;
-    }();
-    return entries;
+// consoleInfo(Console) indexes the table by the enum's value.
+constexpr bool eachConsoleAtItsIndex() {
+    for (std::size_t i = 0; i < BUILT_IN_CONSOLES.size(); ++i) {
+        if (static_cast<std::size_t>(BUILT_IN_CONSOLES[i].console) != i) return false;
+    }
+    return true;
 }
-
-bool isTaken(const ConsoleInfo& entry) {
-    const auto& entries = table();
-    return std::any_of(entries.begin(), entries.end(), [&](const ConsoleInfo& info) {
-        return info.console == entry.console || info.name == entry.name;
-    });
-}
+static_assert(eachConsoleAtItsIndex());
+static_assert(BUILT_IN_CONSOLES.size() == static_cast<std::size_t>(Console::gamecube) + 1);
 
 }  // namespace
 
-AddedConsole::AddedConsole(const ConsoleInfo& info) {
-    if (table().size() >= TABLE_ROOM || isTaken(info)) return;
-    table().push_back(info);
-    added_ = true;
-    console_ = info.console;
-}
-
-AddedConsole::~AddedConsole() {
-    if (!added_) return;
-    std::erase_if(table(), [this](const ConsoleInfo& info) { return info.console == console_; });
-}
-
 std::span<const ConsoleInfo> consoles() {
-    return table();
+    return BUILT_IN_CONSOLES;
 }
 
 const ConsoleInfo& consoleInfo(Console console) {
-    for (const ConsoleInfo& info : table()) {
-        if (info.console == console) return info;
-    }
-    return table().front();
+    return BUILT_IN_CONSOLES.at(static_cast<std::size_t>(console));
 }
 
-std::optional<Console> consoleNamed(std::string_view name) {
-    for (const ConsoleInfo& info : table()) {
-        if (info.name == name) return info.console;
+const ConsoleInfo* findConsole(Console console, std::span<const ConsoleInfo> table) {
+    for (const ConsoleInfo& info : table) {
+        if (info.console == console) return &info;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-std::optional<Console> consoleWithPacketLength(std::size_t bits) {
-    for (const ConsoleInfo& info : table()) {
-        if (info.packet_length == bits) return info.console;
+const ConsoleInfo* consoleNamed(std::string_view name, std::span<const ConsoleInfo> table) {
+    for (const ConsoleInfo& info : table) {
+        if (info.name == name) return &info;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+const ConsoleInfo* consoleWithPacketLength(std::size_t bits, std::span<const ConsoleInfo> table) {
+    for (const ConsoleInfo& info : table) {
+        if (info.packet_length == bits) return &info;
+    }
+    return nullptr;
 }
 
 int decodeAnalogByte(unsigned int byte, ByteCoding coding) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -10,7 +9,8 @@
 // and config.txt call it, what the launcher shows, and where each control
 // sits in its packets. Everything else (the skins, the recording format, the
 // display's deadzones, the counters) reads this table, so a fifth console is
-// one more entry in game_console.cpp and one more value here.
+// one more entry in game_console.cpp and one more value here, plus the two
+// setting lines of each stick that has a deadzone.
 namespace ostrel::common {
 
 enum class Console : std::uint8_t { nes, snes, n64, gamecube };
@@ -42,7 +42,9 @@ struct StickBytes {
     AnalogByte x;
     AnalogByte y;
     // The config.txt keys of the stick's deadzone in steps ("gc_dz") and of
-    // the switch that turns it on ("gc_dz_en"); empty for a stick without one.
+    // the switch that turns it on ("gc_dz_en"): rows of the settings table,
+    // read into the display's settings for this stick. Empty for a stick
+    // without a deadzone.
     std::string_view deadzone = {};
     std::string_view deadzone_switch = {};
 };
@@ -58,36 +60,30 @@ struct ConsoleInfo {
     bool feeds_rangebuttons;               // rangebuttons follow the sticks' and triggers' values
 };
 
-// Every console, in the order of the launcher's controller box.
+// Every console, in the order of the launcher's controller box: the
+// program's own table, constant. Code that a test runs with a console of its
+// own takes the table as a parameter, this one by default.
 std::span<const ConsoleInfo> consoles();
 
-// A console beyond the built-in ones, in the table while this object lives.
-// It is added before anything reads packets and removed in reverse order of
-// adding; the tests add one to show that a console needs nothing but its
-// entry. An entry whose console or name is taken, or beyond the table's
-// room for eight, is not added (added() says which).
-class AddedConsole {
-public:
-    explicit AddedConsole(const ConsoleInfo& info);
-    ~AddedConsole();
-    AddedConsole(const AddedConsole&) = delete;
-    AddedConsole& operator=(const AddedConsole&) = delete;
-
-    bool added() const { return added_; }
-
-private:
-    bool added_ = false;
-    Console console_ = Console::nes;
-};
-
+// The entry of a value of the enum. Every enumerator is in the built-in
+// table at its own index (checked when this is compiled), so this never
+// fails for one; a value outside the enum is a fault of the caller and
+// throws std::out_of_range. A console found by name or packet length in a
+// test's table is read through the entry that lookup returns instead.
 const ConsoleInfo& consoleInfo(Console console);
 
-// The console whose name is exactly `name` (lower case; "NES" is none).
-std::optional<Console> consoleNamed(std::string_view name);
+// The entry of `console` in `table`; null when the table has none.
+const ConsoleInfo* findConsole(Console console, std::span<const ConsoleInfo> table);
 
-// The console whose packets are `bits` characters long; nothing for a
-// length no console sends.
-std::optional<Console> consoleWithPacketLength(std::size_t bits);
+// The entry whose name is exactly `name` (lower case; "NES" is none); null
+// for a name no console has, which each caller reports in its own words.
+const ConsoleInfo* consoleNamed(std::string_view name,
+                                std::span<const ConsoleInfo> table = consoles());
+
+// The entry whose packets are `bits` characters long; null for a length no
+// console sends.
+const ConsoleInfo* consoleWithPacketLength(std::size_t bits,
+                                           std::span<const ConsoleInfo> table = consoles());
 
 // The value of an analog byte; `byte` is 0..255.
 int decodeAnalogByte(unsigned int byte, ByteCoding coding);

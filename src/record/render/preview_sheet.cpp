@@ -124,7 +124,7 @@ std::string samplePacket(const common::ConsoleInfo& info, std::initializer_list<
 // A short made-up bout of play at 60 packets a second: a tap, holds, a
 // stick swept round a quarter turn, readouts at half tilt.
 void showLiveSamples(skin::Skin& skin) {
-    const common::ConsoleInfo& info = common::consoleInfo(skin.console);
+    const common::ConsoleInfo& info = skin.consoleEntry();
     constexpr std::int64_t PERIOD_US = 16667;
     std::int64_t time_us = 0;
     const auto play = [&](const std::string& packet, int count) {

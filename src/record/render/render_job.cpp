@@ -78,7 +78,7 @@ RenderResult renderRecording(const RenderRequest& request, const RecordingSummar
     FrameSink& sink = *opened.value;
 
     PacketFeed feed(reader);
-    const std::vector<int> deadzones = display::stickDeadzones(skin.console, settings);
+    const std::vector<int> deadzones = display::stickDeadzones(skin.consoleEntry(), settings);
     const std::int64_t total = frameCount(summary.last_time_us, request.fps);
     RenderResult result;
     result.outcome = RenderResult::Outcome::Done;

@@ -37,17 +37,24 @@ TEST(Snapshot, ClampsNumbersToTheirRanges) {
         SCOPED_TRACE(std::string(c.key) + "=" + config::valueText(c.stored));
         const display::DisplaySettings settings =
             displaySettingsFrom(snapshotWith(c.key, c.stored), true);
-        const int got = std::string(c.key) == "menu_font_size" ? settings.menu_font_size
-                        : std::string(c.key) == "gc_dz"        ? settings.gc_dz
-                        : std::string(c.key) == "n64_dz"       ? settings.n64_dz
-                                                               : settings.gc_c_dz;
+        using common::Console;
+        const int got =
+            std::string(c.key) == "menu_font_size" ? settings.menu_font_size
+            : std::string(c.key) == "gc_dz"        ? settings.deadzone(Console::gamecube, 0).steps
+            : std::string(c.key) == "n64_dz"       ? settings.deadzone(Console::n64, 0).steps
+                                                   : settings.deadzone(Console::gamecube, 1).steps;
         EXPECT_EQ(got, c.expected);
     }
 }
 
 TEST(Snapshot, SwitchesAreOnForAnyNonZeroValue) {
-    EXPECT_TRUE(displaySettingsFrom(snapshotWith("gc_dz_en", 2LL), true).gc_dz_en);
-    EXPECT_TRUE(displaySettingsFrom(snapshotWith("n64_dz_en", -1LL), true).n64_dz_en);
+    using common::Console;
+    EXPECT_TRUE(displaySettingsFrom(snapshotWith("gc_dz_en", 2LL), true)
+                    .deadzone(Console::gamecube, 0)
+                    .enabled);
+    EXPECT_TRUE(displaySettingsFrom(snapshotWith("n64_dz_en", -1LL), true)
+                    .deadzone(Console::n64, 0)
+                    .enabled);
     EXPECT_FALSE(displaySettingsFrom(snapshotWith("show_menu", 0LL), true).show_menu);
     EXPECT_TRUE(displaySettingsFrom(config::Settings(), true).show_menu) << "the table's default";
     EXPECT_FALSE(displaySettingsFrom(config::programDefaults(), false).show_counters);

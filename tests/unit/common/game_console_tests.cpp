@@ -9,12 +9,24 @@ namespace {
 
 TEST(GameConsole, NamesAreExactAndEveryEntryIsFoundByItsName) {
     for (const ConsoleInfo& info : consoles()) {
-        EXPECT_EQ(consoleNamed(info.name), info.console) << info.name;
+        EXPECT_EQ(consoleNamed(info.name), &info) << info.name;
         EXPECT_EQ(consoleInfo(info.console).name, info.name);
     }
     for (const char* word : {"NES", "GameCube", "", "nes ", "wii"}) {
-        EXPECT_FALSE(consoleNamed(word).has_value()) << word;
+        EXPECT_EQ(consoleNamed(word), nullptr) << word;
     }
+}
+
+// A console a table lacks is no entry of it, never another console's.
+TEST(GameConsole, AConsoleTheTableLacksIsNotFound) {
+    const std::span<const ConsoleInfo> built_in = consoles();
+    const std::span<const ConsoleInfo> without_nes = built_in.subspan(1);
+    EXPECT_EQ(findConsole(Console::nes, without_nes), nullptr);
+    EXPECT_EQ(consoleNamed("nes", without_nes), nullptr);
+    EXPECT_EQ(consoleWithPacketLength(8, without_nes), nullptr);
+    EXPECT_EQ(findConsole(Console::snes, without_nes), &built_in[1]);
+    EXPECT_EQ(findConsole(Console{9}, built_in), nullptr);
+    EXPECT_THROW(static_cast<void>(consoleInfo(Console{9})), std::out_of_range);
 }
 
 // Every control of a console sits inside its packet and no two share a bit.

@@ -192,21 +192,24 @@ TEST(ConfigSurvives, ASaveClearsTemporaryFilesThatKilledSavesLeftBehind) {
     EXPECT_TRUE(std::filesystem::exists(file.dir.file(".config.txt.notmine")));
 }
 
-// A setting that only this test adds: its line in the table is all it takes
-// to be written with the defaults, read back, and clamped to its range.
+// A table of this test's own, the program's settings and one more: its line
+// is all it takes to be written with the defaults, read back, and clamped to
+// its range.
 TEST(Config, ASettingAddedToTheTableIsSavedLoadedAndClamped) {
-    const AddedSetting added(
+    std::vector<SettingDescriptor> table(settingTable().begin(), settingTable().end());
+    table.push_back(
         {"test_steps", 7, 0, 20, DialogControl::Number, "Display", "Test steps:", "steps", ""});
-    ASSERT_TRUE(added.added());
-    EXPECT_FALSE(AddedSetting({"gc_dz", 1, 0, 1, DialogControl::None, "", "", "", ""}).added());
 
-    ConfigFile file;
-    ASSERT_TRUE(file.cfg.save("port", std::string("/dev/ttyACM0")).ok());
-    EXPECT_EQ(file.content(), std::string(DEFAULT_LINES) + "test_steps=7\nport=/dev/ttyACM0\n");
+    TempDir dir;
+    Config cfg(dir.file("config.txt"), programDefaults(table));
+    ASSERT_TRUE(cfg.save("port", std::string("/dev/ttyACM0")).ok());
+    EXPECT_EQ(readFile(dir.file("config.txt")),
+              std::string(DEFAULT_LINES) + "test_steps=7\nport=/dev/ttyACM0\n");
 
-    file.write("test_steps=99\n");
-    EXPECT_EQ(file.cfg.load("test_steps"), Value(99LL));
-    EXPECT_EQ(clampedSetting(file.cfg.loadAll(), "test_steps"), 20);
-    EXPECT_EQ(displaySettingsFrom(file.cfg.loadAll()), DisplaySettings{})
+    dir.write("config.txt", "test_steps=99\n");
+    EXPECT_EQ(cfg.load("test_steps"), Value(99LL));
+    EXPECT_EQ(clampedSetting(cfg.loadAll(), "test_steps", table), 20);
+    EXPECT_EQ(clampedSetting(cfg.loadAll(), "test_steps"), 0) << "the program's table lacks it";
+    EXPECT_EQ(displaySettingsFrom(cfg.loadAll(), {table}), DisplaySettings{})
         << "a setting without a field reaches no display setting";
 }

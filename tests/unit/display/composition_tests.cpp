@@ -245,8 +245,7 @@ TEST_F(StickTest, StickMayLeaveTheFrameWithoutHarm) {
 }
 
 TEST_F(StickTest, DeadzoneZeroesStoredValuesAtAndInsideItsBoundary) {
-    settings.n64_dz_en = true;
-    settings.n64_dz = 8;
+    settings.stick_deadzones[{common::Console::n64, 0}] = {true, 8};
     struct Case {
         int value, stored;
     };
@@ -276,8 +275,7 @@ TEST_F(StickTest, DeadzonesApplyOnlyToTheirConsolesAxisNames) {
         {"gamecube", "stick_x", "stick_y", 5},   {"snes", "stick_x", "stick_y", 5},
         {"gamecube", "cstick_x", "lstick_y", 0},
     };
-    settings.n64_dz_en = settings.gc_dz_en = settings.gc_c_dz_en = true;
-    settings.n64_dz = settings.gc_dz = settings.gc_c_dz = 10;
+    for (auto& [stick, deadzone] : settings.stick_deadzones) deadzone = {true, 10};
     for (const Case& c : cases) {
         skin::Stick& stick = loadStick(c.type, c.xname, c.yname);
         stick.xvalue = stick.yvalue = 5;
@@ -298,11 +296,9 @@ TEST_F(StickTest, EachDeadzoneHasItsOwnSwitchAndSize) {
         {false, true, "lstick_x", 3, 3},   {false, true, "cstick_x", 4, 0},
         {false, true, "cstick_x", -5, -5}, {true, false, "cstick_x", 3, 3},
     };
-    settings.gc_dz = 10;
-    settings.gc_c_dz = 4;
     for (const Case& c : cases) {
-        settings.gc_dz_en = c.gc_dz_en;
-        settings.gc_c_dz_en = c.gc_c_dz_en;
+        settings.stick_deadzones[{common::Console::gamecube, 0}] = {c.gc_dz_en, 10};
+        settings.stick_deadzones[{common::Console::gamecube, 1}] = {c.gc_c_dz_en, 4};
         skin::Stick& stick = loadStick("gamecube", c.xname, "none");
         stick.xvalue = c.value;
         drawnAt();

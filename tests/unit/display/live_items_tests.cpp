@@ -87,8 +87,7 @@ TEST_F(LiveItemsTest, ReadoutsAtTheExtremesAndInsideTheDeadzone) {
                      "font=\"DejaVu Sans\"/>\n"
                      "<readout name=\"trig_r\" x=\"40\" y=\"20\" format=\"percent\" "
                      "font=\"DejaVu Sans\"/>");
-    settings.gc_dz_en = true;
-    settings.gc_dz = 15;
+    settings.stick_deadzones[{common::Console::gamecube, 0}] = {true, 15};
     struct Case {
         int axis_x, axis_y, trig_l, trig_r;
         std::vector<std::string> texts;

@@ -58,9 +58,10 @@ TEST(SettingsValidators, AcceptOnlyDigitsWithinRange) {
 
 class SettingsDialogTest : public LauncherTest {
 protected:
-    SettingsDialog& open() {
+    SettingsDialog& open(
+        std::span<const config::SettingDescriptor> table = config::settingTable()) {
         build();
-        dialog_ = launcher::showSettingsWindow(cfg_, output(), window_.get());
+        dialog_ = launcher::showSettingsWindow(cfg_, output(), window_.get(), table);
         return *dialog_;
     }
     QSpinBox* spin(const char* key) const { return dialog_->findChild<QSpinBox*>(key); }
@@ -237,14 +238,14 @@ TEST_F(SettingsDialogTest, SaveWritesEveryKeyOnceAndCloses) {
 // A setting that only this test adds is offered in its box, shows its stored
 // value clamped, and is saved with the rest.
 TEST_F(SettingsDialogTest, ASettingAddedToTheTableIsOfferedAndSaved) {
-    const config::AddedSetting added({"test_steps", 7, 0, 20, config::DialogControl::Number,
-                                      "Display", "Test steps:", "steps", ""});
-    ASSERT_TRUE(added.added());
-    // The store learns its typed keys when it is made, as the program's is
-    // after the table is complete.
-    cfg_ = config::Config(configPath(), config::programDefaults());
+    std::vector<config::SettingDescriptor> table(config::settingTable().begin(),
+                                                 config::settingTable().end());
+    table.push_back({"test_steps", 7, 0, 20, config::DialogControl::Number, "Display",
+                     "Test steps:", "steps", ""});
+    // The store learns its typed keys from the table it is made with.
+    cfg_ = config::Config(configPath(), config::programDefaults(table));
     writeConfig("test_steps=99\n");
-    open();
+    open(table);
     ASSERT_NE(spin("test_steps"), nullptr);
     EXPECT_EQ(spin("test_steps")->text(), "20");
     EXPECT_EQ(dialog_->findChild<QLabel*>("test_steps_range")->text(), "0\u201320 steps");
